@@ -1,0 +1,80 @@
+#pragma once
+// Side-by-side comparison for the benchmark programs: benchmarks registered as
+// "<case>/ours" and "<case>/theirs" run in one process, and after the usual
+// table a ratio per case is printed (ours time / theirs time; below 1 is ours faster).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos)
+            {
+                continue;
+            }
+            const std::string caseName = name.substr(0, slash);
+            const std::string side = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+            const double seconds = run.GetAdjustedRealTime();
+            if (side == "ours")
+            {
+                ours[caseName] = seconds;
+            }
+            else if (side == "theirs")
+            {
+                theirs[caseName] = seconds;
+            }
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n%-40s %12s\n", "case", "ours/theirs");
+        for (const auto& [caseName, oursTime] : ours)
+        {
+            const auto other = theirs.find(caseName);
+            if (other == theirs.end() || other->second <= 0.0)
+            {
+                continue;
+            }
+            std::printf("%-40s %12.3f\n", caseName.c_str(), oursTime / other->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> ours;
+    std::map<std::string, double> theirs;
+};
+
+inline int RunComparisons(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench
+
+#define ORRELUNE_BENCH_MAIN() \
+    int main(int argc, char** argv) { return bench::RunComparisons(argc, argv); }

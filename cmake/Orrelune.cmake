@@ -1,0 +1,27 @@
+# Shared build helpers.
+
+# Every .cpp below DIR, without the tests/ folders, goes into VAR.
+function(orrelune_collect_sources VAR DIR)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/tests/")
+  set(${VAR} ${found} PARENT_SCOPE)
+endfunction()
+
+# One test executable per area: the .cpp files of DIR/tests become NAME,
+# linked to the libraries given after LIBS, each case a CTest test.
+function(orrelune_add_test_area NAME DIR)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT ORRELUNE_TESTS)
+    return()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${NAME} ${test_sources})
+  target_link_libraries(${NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${NAME} PRIVATE ORRELUNE_TEST_DATA="${DIR}/tests/data")
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${NAME} PROPERTIES BUILD_RPATH "${ORRELUNE_BIN_DIR}")
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
