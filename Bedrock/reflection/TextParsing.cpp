@@ -1,0 +1,123 @@
+#include "reflection/TextParsing.h"
+
+#include <locale>
+
+// g++ 12 with the sanitizers reports uninitialised std::function members
+// inside <regex>'s own automaton; the warning is about the library, not us.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
+
+namespace
+{
+
+// Built once and only read afterwards, so the watcher thread may share them.
+// The classic locale keeps \d and \w to ASCII whatever the program's locale.
+std::regex MakePattern(const char* pattern)
+{
+    std::regex expression;
+    expression.imbue(std::locale::classic());
+    expression.assign(pattern, std::regex::ECMAScript);
+    return expression;
+}
+
+const std::regex& NumberPattern()
+{
+    static const std::regex pattern = MakePattern(R"(-?[\d.]+(?:e-?\d+)?)");
+    return pattern;
+}
+
+const std::regex& ItemPattern()
+{
+    static const std::regex pattern = MakePattern(R"([A-Za-z0-9_!?",:;@#$%^&*=><.'~ ]+)");
+    return pattern;
+}
+
+const std::regex& KeyPattern()
+{
+    static const std::regex pattern = MakePattern(R"([A-Za-z0-9_|]+)");
+    return pattern;
+}
+
+const std::regex& ClassPattern()
+{
+    static const std::regex pattern = MakePattern(R"(class (\w+) :)");
+    return pattern;
+}
+
+std::vector<std::string> AllMatches(const std::string& text, const std::regex& pattern)
+{
+    std::vector<std::string> matches;
+    const std::sregex_iterator end;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern); it != end; ++it)
+    {
+        matches.push_back(it->str());
+    }
+    return matches;
+}
+
+}
+
+std::string GetClassNameFromFile(const std::string& line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+    {
+        return std::string();
+    }
+    return line.substr(0, colon);
+}
+
+std::vector<std::string> ParseVarMapElemType(const std::string& typeName)
+{
+    const std::size_t bar = typeName.find('|');
+    if (bar == std::string::npos)
+    {
+        return {};
+    }
+    return { typeName.substr(0, bar), typeName.substr(bar + 1) };
+}
+
+std::vector<std::string> ParseLineFromFile(const std::string& line)
+{
+    const std::vector<std::string> malformed = { "NONE", "NONE", "NONE" };
+
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string::npos)
+    {
+        return malformed;
+    }
+    const std::string rest = line.substr(blank + 1);
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos)
+    {
+        return malformed;
+    }
+    return { line.substr(0, blank), rest.substr(0, colon), rest.substr(colon + 1) };
+}
+
+std::vector<std::string> ParseVectorFromFile(const std::string& text)
+{
+    return AllMatches(text, NumberPattern());
+}
+
+std::vector<std::string> ParseListOfStringFromFile(const std::string& text)
+{
+    return AllMatches(text, ItemPattern());
+}
+
+std::vector<std::string> ParseListOfStringFromFileCommaSeperated(const std::string& text)
+{
+    return AllMatches(text, KeyPattern());
+}
+
+std::string ParseClassNameFromFile(const std::string& line)
+{
+    std::smatch match;
+    if (!std::regex_search(line, match, ClassPattern()))
+    {
+        return std::string();
+    }
+    return match[1].str();
+}
