@@ -21,11 +21,17 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // With repetitions the median stands for the case; without, the one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
             {
                 continue;
             }
-            const std::string name = run.benchmark_name();
+            if (!median && run.repetitions > 1)
+            {
+                continue;
+            }
+            const std::string name = run.run_name.function_name;
             const size_t slash = name.find('/');
             if (slash == std::string::npos)
             {

@@ -9,7 +9,6 @@ namespace MathLib
 
 namespace
 {
-    const float cNearOne = 1.00001f;
     // One step below the float nearest 180 / pi; the engine's degrees rely on it.
     const float cRadToDeg = 57.295776f;
     const float cDegToRad = 0.017453292f;
@@ -143,34 +142,6 @@ int Abs(int x)
 float Round(float x)
 {
     return std::floor(x + 0.5f);
-}
-
-float ClampNearOne(float x)
-{
-    if (x > 1.0f && x < cNearOne)
-    {
-        return 1.0f;
-    }
-    if (x < -1.0f && x > -cNearOne)
-    {
-        return -1.0f;
-    }
-    return x;
-}
-
-float ArcCos(float x)
-{
-    return std::acos(ClampNearOne(x));
-}
-
-float ArcSin(float x)
-{
-    return std::asin(ClampNearOne(x));
-}
-
-float ArcTan(float x)
-{
-    return std::atan(ClampNearOne(x));
 }
 
 float RadToDeg(float radians)

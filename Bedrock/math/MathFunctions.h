@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace MathLib
 {
 
@@ -35,10 +37,34 @@ float Round(float x);
 
 // Values just past +-1 (within 1.00001) are pulled back onto +-1 so that
 // rounding noise in a dot product does not turn an inverse cosine into NaN.
-float ClampNearOne(float x);
-float ArcCos(float x);
-float ArcSin(float x);
-float ArcTan(float x);
+inline float ClampNearOne(float x)
+{
+    const float nearOne = 1.00001f;
+    if (x > 1.0f && x < nearOne)
+    {
+        return 1.0f;
+    }
+    if (x < -1.0f && x > -nearOne)
+    {
+        return -1.0f;
+    }
+    return x;
+}
+
+inline float ArcCos(float x)
+{
+    return std::acos(ClampNearOne(x));
+}
+
+inline float ArcSin(float x)
+{
+    return std::asin(ClampNearOne(x));
+}
+
+inline float ArcTan(float x)
+{
+    return std::atan(ClampNearOne(x));
+}
 
 float RadToDeg(float radians);
 float DegToRad(float degrees);

@@ -47,18 +47,6 @@ glm::mat4 ZMatrix4::ToGLM() const
     return m;
 }
 
-ZMatrix4 ZMatrix4::Concat(const ZMatrix4& rhs) const
-{
-    // Summed in the order glm uses, so the product has the same bits.
-    ZMatrix4 result;
-    for (unsigned j = 0; j < 4; ++j)
-    {
-        const ZVector4& b = rhs.rows[j];
-        result.rows[j] = rows[0] * b.x + rows[1] * b.y + rows[2] * b.z + rows[3] * b.w;
-    }
-    return result;
-}
-
 ZMatrix4 ZMatrix4::Transposed() const
 {
     return ZMatrix4(Cross(0), Cross(1), Cross(2), Cross(3));

@@ -348,6 +348,20 @@ inline ZMatrix4& ZMatrix4::operator/=(float s)
     return *this;
 }
 
+inline ZMatrix4 ZMatrix4::Concat(const ZMatrix4& rhs) const
+{
+    // Summed in the order glm uses, so the product has the same bits.
+    const ZVector4 a0 = rows[0];
+    const ZVector4 a1 = rows[1];
+    const ZVector4 a2 = rows[2];
+    const ZVector4 a3 = rows[3];
+    const ZVector4* b = rhs.rows;
+    return ZMatrix4(a0 * b[0].x + a1 * b[0].y + a2 * b[0].z + a3 * b[0].w,
+                    a0 * b[1].x + a1 * b[1].y + a2 * b[1].z + a3 * b[1].w,
+                    a0 * b[2].x + a1 * b[2].y + a2 * b[2].z + a3 * b[2].w,
+                    a0 * b[3].x + a1 * b[3].y + a2 * b[3].z + a3 * b[3].w);
+}
+
 inline ZMatrix4 ZMatrix4::operator*(const ZMatrix4& rhs) const
 {
     return Concat(rhs);
