@@ -25,3 +25,20 @@ function(orrelune_add_test_area NAME DIR)
   set_target_properties(${NAME} PROPERTIES BUILD_RPATH "${ORRELUNE_BIN_DIR}")
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
+
+# A test-only shared library linked into TEST_TARGET: a second binary with its
+# own hidden template copies, bound like the behaviours library (-Bsymbolic),
+# for tests that every binary sees the same type words and the same factory.
+function(orrelune_add_test_probe NAME SOURCE TEST_TARGET)
+  if(NOT ORRELUNE_TESTS OR NOT TARGET ${TEST_TARGET})
+    return()
+  endif()
+  add_library(${NAME} SHARED ${SOURCE})
+  target_link_libraries(${NAME} PRIVATE Bedrock)
+  target_link_options(${NAME} PRIVATE -Wl,-Bsymbolic)
+  set_target_properties(${NAME} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${TEST_TARGET} PRIVATE ${NAME})
+endfunction()

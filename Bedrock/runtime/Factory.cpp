@@ -1,0 +1,154 @@
+#include "runtime/Factory.h"
+
+#include "physics/Collider.h"
+#include "physics/PhysicsSystem.h"
+#include "runtime/Component.h"
+#include "runtime/FileWatcher.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace Interface
+{
+
+int objectCounter = 0;
+int componentCounter = 0;
+int undoTrimOffset = 0;
+
+} // namespace Interface
+
+Interface::FactoryInterface* GetFactory()
+{
+    static Interface::Factory factory;
+    static const bool teardownRegistered = Interface::Factory::RegisterTeardown();
+    static_cast<void>(teardownRegistered);
+    return &factory;
+}
+
+namespace Interface
+{
+
+Factory* Factory::GetInstance()
+{
+    return dynamic_cast<Factory*>(GetFactory());
+}
+
+// The teardown deletes components (colliders leave physics as they go), walks
+// the class registry and stops the watcher. C++ would release those services
+// before the factory, which is built first, so they are made here and the
+// teardown is registered after them: it runs while they all still exist. None
+// of them may ask for the factory while it is being built.
+bool Factory::RegisterTeardown()
+{
+    GetClassDataMap();
+    PhysicsSystem::GetInstance();
+    FileWatcher::GetInstance();
+    std::atexit(RunTeardown);
+    return true;
+}
+
+void Factory::RunTeardown()
+{
+    GetInstance()->Teardown();
+}
+
+bool Factory::Init()
+{
+    LoadResourceFolder("Prefabs", "Resources");
+    LoadResourceFolder("Materials", "Resources");
+    for (const ComponentMap::value_type& group : componentMap)
+    {
+        for (const ComponentGroup::value_type& entry : group.second)
+        {
+            if (entry.second != nullptr)
+            {
+                entry.second->Init();
+            }
+        }
+    }
+    // A second watcher thread would end the program; the first one stays.
+    FileWatcher& watcher = FileWatcher::GetInstance();
+    if (watcher.thread.joinable())
+    {
+        std::cout << "Init: the folder watcher runs already" << std::endl;
+    }
+    else
+    {
+        watcher.thread = std::thread(&FileWatcher::Watch, &watcher, "../Playbook");
+    }
+    return false;
+}
+
+void Factory::CheckAndRemoveFromPhysics(Component* component)
+{
+    Collider* const collider = dynamic_cast<Collider*>(component);
+    if (collider != nullptr)
+    {
+        collider->RemoveFromPhysics();
+    }
+}
+
+std::ostream& Factory::PrintObjectCount()
+{
+    std::cout << "Obj Count : " << objectCounter << std::endl;
+    return std::cout;
+}
+
+int& Factory::GetPlayState()
+{
+    return playState;
+}
+
+int& Factory::GetObjectCounter()
+{
+    return objectCounter;
+}
+
+void Factory::PushLogMessage(const std::string& message)
+{
+    logMessages.push_back(message);
+}
+
+void Factory::ResetLogMessages()
+{
+    logMessages.clear();
+}
+
+std::vector<std::string>& Factory::GetLogMessages()
+{
+    return logMessages;
+}
+
+void Factory::ClearLogMessages()
+{
+    logMessages.clear();
+}
+
+bool Factory::IsRecompiling()
+{
+    return recompiling;
+}
+
+std::vector<std::string>& Factory::GetChangedClasses()
+{
+    return changedClasses;
+}
+
+ClassDataMap& Factory::GetOldPrototypes()
+{
+    return oldPrototypes;
+}
+
+std::vector<Component*>& Factory::GetLateStartList()
+{
+    return lateStartList;
+}
+
+bool Factory::AddToLateStartList(Component* component)
+{
+    lateStartList.push_back(component);
+    return true;
+}
+
+} // namespace Interface

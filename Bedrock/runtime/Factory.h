@@ -1,0 +1,181 @@
+#pragma once
+
+#include "runtime/FactoryInterface.h"
+#include "runtime/UndoState.h"
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+// The registrar of one component class.
+template<typename T>
+void RegisterComponentType();
+
+namespace Interface
+{
+
+// Engine-wide counters kept outside the factory object.
+extern int objectCounter;     // next object id
+extern int componentCounter;  // next component id
+extern int undoTrimOffset;    // lowered each time the oldest snapshot is dropped
+
+// The hub of objects, components, prototypes, prefabs, materials and scenes.
+// Everything runs on the main thread.
+class Factory : public FactoryInterface
+{
+public:
+    // A dlopen handle of a loaded behaviours-library copy.
+    using LibraryHandle = void*;
+
+    static Factory* GetInstance();
+
+    Factory(const Factory&) = delete;
+    Factory& operator=(const Factory&) = delete;
+
+    ~Factory() override;
+    void                      RegisterCoreComponents() override;
+    bool                      Init() override;
+    void                      FlushPendingChanges() override;
+    GameObjectMap&            GetGameObjectMap() override;
+    GameObject*               SavePrefab(const std::string& prefabName, GameObject* source) override;
+    MaterialComponent*        SaveMaterial(const std::string& materialName, MaterialComponent* source) override;
+    bool                      ApplyChangesToInstances(GameObject* prefab) override;
+    bool                      ApplyChangesToPrefab(GameObject* instance) override;
+    bool                      LoadScene(const std::string& sceneName) override;
+    bool&                     GetSceneLoadedFlag() override;
+    bool                      SaveScene(const std::string& sceneName, bool makeCurrent) override;
+    void                      WriteComponentBlock(Component* component, std::ostream& out) override;
+    Component*                CloneComponent(GameObject* owner, Component* source, ComponentMap& destination,
+                                             ComponentMap& unused, bool newID) override;
+    ComponentMap&             GetComponentMap() override;
+    ComponentMap&             GetPrefabComponentMap() override;
+    PrefabMap&                GetPrefabMap() override;
+    MaterialMap&              GetMaterialMap() override;
+    std::string               GetCurrentSceneName() override;
+    std::vector<int>&         GetFamilyIDList() override;
+    GameObject*               GetGameObjectByID(const int& id) override;
+    GameObject**              GetGameObjectHandleByID(const int& id) override;
+    GameObject*               GetGameObjectBySceneID(const std::string& sceneID) override;
+    GameObject*               GetGameObjectByNameIDPair(const std::pair<std::string, int>& nameID) override;
+    bool&                     GetHierarchyChangedFlag() override;
+    bool                      RecompileScripts(bool all) override;
+    int                       PushUndoState(int unused) override;
+    int                       Undo() override;
+    int                       Redo() override;
+    void                      BackupScene() override;
+    void                      CopyScene(GameObjectMap& destinationObjects, ComponentMap& destinationComponents,
+                                        const GameObjectMap& sourceObjects, const ComponentMap& sourceComponents,
+                                        std::vector<int>& destinationFamilyIDs,
+                                        const std::vector<int>& sourceFamilyIDs) override;
+    void                      DestroyAllGameObjects(GameObjectMap& objects, ComponentMap& components) override;
+    GameObject*               FindGameObject(const std::string_view& name) override;
+    GameObject**              FindGameObjectHandle(const std::string_view& name) override;
+    std::vector<GameObject*>  FindGameObjects(const std::string_view& name) override;
+    GameObject*               FindGameObjectWithTag(const std::string_view& tag) override;
+    std::vector<GameObject*>  FindGameObjectsWithTag(const std::string_view& tag) override;
+    std::vector<GameObject**> FindGameObjectHandlesWithTag(const std::string_view& tag) override;
+    GameObject**              FindGameObjectHandleWithTag(const std::string_view& tag) override;
+    std::vector<GameObject*>  FindGameObjectsWithComponent(const std::string_view& className) override;
+    Component*                AddComponent(GameObject* object, const std::string& className, bool toPrefab) override;
+    void                      RemoveComponent(GameObject* object, const std::string& className,
+                                              bool fromPrefab) override;
+    GameObject*               CreateGameObject(const std::string& name, bool unused) override;
+    GameObject*               InstantiatePrefab(const std::string_view& prefabName) override;
+    GameObject**              InstantiatePrefabHandle(const std::string& prefabName) override;
+    GameObject*               DuplicateGameObject(GameObject* source, GameObjectMap& unused, ComponentMap& components,
+                                                  bool asChild) override;
+    bool                      ChangeScene(const std::string& sceneName) override;
+    std::ostream&             PrintObjectCount() override;
+    bool                      IsRecompiling() override;
+    std::vector<std::string>& GetChangedClasses() override;
+    ClassDataMap&             GetOldPrototypes() override;
+    std::vector<Component*>&  GetLateStartList() override;
+    bool                      AddToLateStartList(Component* component) override;
+    int&                      GetPlayState() override;
+    void                      PushLogMessage(const std::string& message) override;
+    void                      ResetLogMessages() override;
+    std::vector<std::string>& GetLogMessages() override;
+    void                      ClearLogMessages() override;
+    void                      ClearDeletedPtrs() override;
+    void                      ReassignDeletedPtrs() override;
+    GameObjectGroup::iterator DestroyGameObject(GameObject* object, GameObjectMap* objects, ComponentMap* components,
+                                                int unused) override;
+    PrefabMap::iterator       DestroyPrefab(GameObject* prefab, PrefabMap* prefabs,
+                                            ComponentMap* prefabComponents) override;
+    void                      SwapLiveAndBackup() override;
+    int&                      GetObjectCounter() override;
+    void                      SetComponentVariableFromText(Component* component, const std::vector<std::string>& line,
+                                                           bool deferLinks) override;
+    void                      SetGameObjectVariableFromText(GameObject* object,
+                                                            const std::vector<std::string>& line) override;
+    void                      ResolveGameObjectLinks() override;
+    void                      LoadResourceFolder(const std::string& folderName, const std::string& rootName) override;
+    bool                      ReadPrefab(std::ifstream& in) override;
+    bool                      SwapReloadedBehaviours(void* unused, bool reload, bool selected) override;
+
+private:
+    friend FactoryInterface* ::GetFactory();
+    // Registrars take every new prototype out of physics.
+    template<typename T>
+    friend void ::RegisterComponentType();
+
+    Factory() = default;
+
+    // Takes a collider out of physics; any other component is left alone.
+    static void               CheckAndRemoveFromPhysics(Component* component);
+
+    // Every entry leaves the id table, but its node lives on holding null, so
+    // a handle taken before reads empty instead of dangling or reading a later
+    // object that receives the same id.
+    void                      RetireIdTable();
+
+    // The teardown, run once while the services it uses still exist.
+    static bool               RegisterTeardown();
+    static void               RunTeardown();
+    void                      Teardown();
+    void                      DeleteComponents(ComponentMap& components);
+    void                      DeleteObjects(GameObjectMap& objects);
+    void                      DeleteUndoCopies();
+    void                      UnloadLibraryCopies();
+    static void               StartCleanUpProgram();
+
+    int                                                  playState = 0;
+    GameObjectMap                                        gameObjectMap;
+    GameObjectMap                                        backupGameObjectMap;
+    MaterialMap                                          materialMap;
+    std::vector<int>                                     familyIDList;
+    std::vector<int>                                     backupFamilyIDList;
+    std::vector<std::string>                             logMessages;
+    IdTable                                              idTable;
+    bool                                                 sceneLoaded = false;
+    bool                                                 hierarchyChanged = false;
+    bool                                                 reloadFlag = false;
+    bool                                                 recompiling = false;
+    std::vector<std::string>                             changedClasses;
+    std::vector<std::string>                             allChangedClasses;
+    ClassDataMap                                         oldPrototypes;
+    std::vector<LibraryHandle>                           loadedLibraries;
+    PrefabMap                                            prefabMap;
+    ComponentMap                                         prefabComponentMap;
+    ComponentMap                                         componentMap;
+    ComponentMap                                         backupComponentMap;
+    int                                                  sceneKeyCounter = 0;
+    std::string                                          currentSceneName = "Default";
+    std::string                                          pendingSceneName;
+    std::list<UndoState>                                 undoList;
+    int                                                  undoIndex = -1;
+    int                                                  lastUndoIndex = -1;
+    int                                                  buildCount = 0;
+    int                                                  oldestLoadedBuild = 0;
+    int                                                  keptObjectCount = 0;
+    std::vector<Component*>                              lateStartList;
+    std::map<std::vector<GameObject*>*, std::vector<std::string>> pendingObjectLinks;
+    std::vector<GameObject*>                             pendingParentLinks;
+
+    // Nodes taken out of the id table; released with the factory.
+    std::vector<IdTable::node_type>                      retiredIdEntries;
+    bool                                                 tornDown = false;
+};
+
+} // namespace Interface

@@ -1,0 +1,215 @@
+#include "runtime/Factory.h"
+
+#include <iostream>
+
+// Operations whose work is not built yet. Each says so and returns a failure
+// value, so no caller mistakes it for success.
+
+namespace
+{
+
+void ReportNotBuilt(const char* operation)
+{
+    std::cout << operation << " is not built yet" << std::endl;
+}
+
+GameObjectGroup& NoGroup()
+{
+    static GameObjectGroup none;
+    return none;
+}
+
+} // namespace
+
+namespace Interface
+{
+
+void Factory::RegisterCoreComponents()
+{
+    ReportNotBuilt("RegisterCoreComponents");
+}
+
+void Factory::FlushPendingChanges()
+{
+    ReportNotBuilt("FlushPendingChanges");
+}
+
+GameObject* Factory::SavePrefab(const std::string&, GameObject*)
+{
+    ReportNotBuilt("SavePrefab");
+    return nullptr;
+}
+
+MaterialComponent* Factory::SaveMaterial(const std::string&, MaterialComponent*)
+{
+    ReportNotBuilt("SaveMaterial");
+    return nullptr;
+}
+
+bool Factory::ApplyChangesToInstances(GameObject*)
+{
+    ReportNotBuilt("ApplyChangesToInstances");
+    return false;
+}
+
+bool Factory::ApplyChangesToPrefab(GameObject*)
+{
+    ReportNotBuilt("ApplyChangesToPrefab");
+    return false;
+}
+
+bool Factory::LoadScene(const std::string&)
+{
+    ReportNotBuilt("LoadScene");
+    return false;
+}
+
+bool Factory::SaveScene(const std::string&, bool)
+{
+    ReportNotBuilt("SaveScene");
+    return false;
+}
+
+void Factory::WriteComponentBlock(Component*, std::ostream&)
+{
+    ReportNotBuilt("WriteComponentBlock");
+}
+
+Component* Factory::CloneComponent(GameObject*, Component*, ComponentMap&, ComponentMap&, bool)
+{
+    ReportNotBuilt("CloneComponent");
+    return nullptr;
+}
+
+bool Factory::RecompileScripts(bool)
+{
+    ReportNotBuilt("RecompileScripts");
+    return false;
+}
+
+int Factory::PushUndoState(int)
+{
+    ReportNotBuilt("PushUndoState");
+    return -2;
+}
+
+int Factory::Undo()
+{
+    ReportNotBuilt("Undo");
+    return -2;
+}
+
+int Factory::Redo()
+{
+    ReportNotBuilt("Redo");
+    return -2;
+}
+
+void Factory::BackupScene()
+{
+    ReportNotBuilt("BackupScene");
+}
+
+void Factory::CopyScene(GameObjectMap&, ComponentMap&, const GameObjectMap&, const ComponentMap&, std::vector<int>&,
+                        const std::vector<int>&)
+{
+    ReportNotBuilt("CopyScene");
+}
+
+void Factory::DestroyAllGameObjects(GameObjectMap&, ComponentMap&)
+{
+    ReportNotBuilt("DestroyAllGameObjects");
+}
+
+Component* Factory::AddComponent(GameObject*, const std::string&, bool)
+{
+    ReportNotBuilt("AddComponent");
+    return nullptr;
+}
+
+void Factory::RemoveComponent(GameObject*, const std::string&, bool)
+{
+    ReportNotBuilt("RemoveComponent");
+}
+
+GameObject* Factory::CreateGameObject(const std::string&, bool)
+{
+    ReportNotBuilt("CreateGameObject");
+    return nullptr;
+}
+
+GameObject* Factory::InstantiatePrefab(const std::string_view&)
+{
+    ReportNotBuilt("InstantiatePrefab");
+    return nullptr;
+}
+
+GameObject** Factory::InstantiatePrefabHandle(const std::string&)
+{
+    ReportNotBuilt("InstantiatePrefabHandle");
+    return nullptr;
+}
+
+GameObject* Factory::DuplicateGameObject(GameObject*, GameObjectMap&, ComponentMap&, bool)
+{
+    ReportNotBuilt("DuplicateGameObject");
+    return nullptr;
+}
+
+bool Factory::ChangeScene(const std::string&)
+{
+    ReportNotBuilt("ChangeScene");
+    return false;
+}
+
+// The end of an empty group, so a caller walking a group stops.
+GameObjectGroup::iterator Factory::DestroyGameObject(GameObject*, GameObjectMap*, ComponentMap*, int)
+{
+    ReportNotBuilt("DestroyGameObject");
+    return NoGroup().end();
+}
+
+PrefabMap::iterator Factory::DestroyPrefab(GameObject*, PrefabMap* prefabs, ComponentMap*)
+{
+    ReportNotBuilt("DestroyPrefab");
+    return prefabs != nullptr ? prefabs->end() : prefabMap.end();
+}
+
+void Factory::SwapLiveAndBackup()
+{
+    ReportNotBuilt("SwapLiveAndBackup");
+}
+
+void Factory::SetComponentVariableFromText(Component*, const std::vector<std::string>&, bool)
+{
+    ReportNotBuilt("SetComponentVariableFromText");
+}
+
+void Factory::SetGameObjectVariableFromText(GameObject*, const std::vector<std::string>&)
+{
+    ReportNotBuilt("SetGameObjectVariableFromText");
+}
+
+void Factory::ResolveGameObjectLinks()
+{
+    ReportNotBuilt("ResolveGameObjectLinks");
+}
+
+void Factory::LoadResourceFolder(const std::string&, const std::string&)
+{
+    ReportNotBuilt("LoadResourceFolder");
+}
+
+bool Factory::ReadPrefab(std::ifstream&)
+{
+    ReportNotBuilt("ReadPrefab");
+    return false;
+}
+
+bool Factory::SwapReloadedBehaviours(void*, bool, bool)
+{
+    ReportNotBuilt("SwapReloadedBehaviours");
+    return false;
+}
+
+} // namespace Interface

@@ -1,0 +1,119 @@
+#include "runtime/Factory.h"
+
+#include "runtime/Component.h"
+#include "runtime/FileWatcher.h"
+#include "runtime/GameObject.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <iostream>
+
+extern char** environ;
+
+namespace Interface
+{
+
+Factory::~Factory()
+{
+    Teardown();
+}
+
+// Runs at most once: at exit, before the services it uses are released, and
+// then again from the destructor, which finds nothing left to do.
+void Factory::Teardown()
+{
+    if (tornDown)
+    {
+        return;
+    }
+    tornDown = true;
+
+    DeleteComponents(componentMap);
+    DeleteComponents(backupComponentMap);
+    DeleteObjects(gameObjectMap);
+    DeleteObjects(backupGameObjectMap);
+    DeleteComponents(prefabComponentMap);
+    for (PrefabMap::value_type& entry : prefabMap)
+    {
+        delete entry.second;
+        entry.second = nullptr;
+    }
+    for (ClassDataMap::value_type& entry : GetClassDataMap())
+    {
+        delete entry.second;
+        entry.second = nullptr;
+    }
+    // Nothing else frees these, and the process is ending.
+    for (ClassDataMap::value_type& entry : oldPrototypes)
+    {
+        delete entry.second;
+        entry.second = nullptr;
+    }
+    DeleteUndoCopies();
+
+    FileWatcher::GetInstance().Stop();
+    UnloadLibraryCopies();
+    StartCleanUpProgram();
+}
+
+void Factory::DeleteComponents(ComponentMap& components)
+{
+    for (ComponentMap::value_type& group : components)
+    {
+        for (ComponentGroup::value_type& entry : group.second)
+        {
+            delete entry.second;
+            entry.second = nullptr;
+        }
+    }
+}
+
+void Factory::DeleteObjects(GameObjectMap& objects)
+{
+    for (GameObjectMap::value_type& group : objects)
+    {
+        for (GameObjectGroup::value_type& entry : group.second)
+        {
+            delete entry.second;
+            entry.second = nullptr;
+        }
+    }
+}
+
+void Factory::DeleteUndoCopies()
+{
+    for (UndoState& state : undoList)
+    {
+        DeleteComponents(state.components);
+        DeleteObjects(state.objects);
+        DeleteComponents(state.prefabComponents);
+        for (PrefabMap::value_type& entry : state.prefabs)
+        {
+            delete entry.second;
+            entry.second = nullptr;
+        }
+    }
+}
+
+// Copy numbers run from the oldest loaded build, one more for each later copy.
+void Factory::UnloadLibraryCopies()
+{
+    for (std::size_t copy = 0; copy < loadedLibraries.size(); ++copy)
+    {
+        std::cout << "Unloading library copy " << oldestLoadedBuild + static_cast<int>(copy)
+                  << " is not built yet" << std::endl;
+    }
+}
+
+// Started without waiting; a failure to start goes unnoticed.
+void Factory::StartCleanUpProgram()
+{
+    char path[] = "../Sweepling";
+    char* const arguments[] = { path, nullptr };
+    pid_t child = 0;
+    static_cast<void>(posix_spawn(&child, path, nullptr, nullptr, arguments, environ));
+}
+
+} // namespace Interface

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "runtime/Factory.h"
+#include "runtime/GameObject.h"
+#include "runtime/Monobehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+// Standard output goes to a string while one of these lives.
+class CoutCapture
+{
+public:
+    CoutCapture() : previous(std::cout.rdbuf(captured.rdbuf())) {}
+    ~CoutCapture() { std::cout.rdbuf(previous); }
+
+    std::string Text() const { return captured.str(); }
+
+private:
+    std::ostringstream captured;
+    std::streambuf*    previous;
+};
+
+// Tests share the process's one factory: each starts and ends with its stores
+// empty, its id table retired and its counters back at 0.
+class FactoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    // A live object filed under its prefab group and id, not yet in the id
+    // table: ReassignDeletedPtrs enters every live object.
+    GameObject* AddLive(const std::string& objectName, int objectId, const std::string& group = "",
+                        const std::string& objectTag = "NONE");
+    // A component filed in the live store and entered in the owner's map.
+    template<typename T>
+    T* AddLiveComponent(GameObject* owner, const std::string& className, int componentId);
+
+    Interface::Factory& factory = *Interface::Factory::GetInstance();
+
+private:
+    void Reset();
+};
+
+template<typename T>
+T* FactoryTest::AddLiveComponent(GameObject* owner, const std::string& className, int componentId)
+{
+    T* const component = new T();
+    component->className = className;
+    component->componentID = componentId;
+    component->owner = owner;
+    factory.GetComponentMap()[className][componentId] = component;
+    owner->components[className] = componentId;
+    return component;
+}
