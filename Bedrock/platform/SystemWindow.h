@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/WindowMessages.h"
+
+#include <string>
+#include <vector>
+
+// The windows of the program over SDL, called the way the engine calls the
+// Windows ones. Window operations on a null window do nothing. Messages a
+// call causes (a size change, the first activation) are delivered to the
+// window procedure inside the call, as Windows sends them, and are not
+// left for the pump.
+namespace platform
+{
+
+enum class ShowCommand
+{
+    Normal,     // shown, restored from a minimise, brought forward
+    Minimise,
+    Show,
+    Hide,
+};
+
+enum class WindowStyle
+{
+    Windowed,   // title bar, not resizable by the user
+    Popup,      // no border
+};
+
+// Starts SDL's video once; false, with one line on standard error, when it
+// cannot start. Without a display (no DISPLAY or WAYLAND_DISPLAY) windows
+// are drawn off screen.
+bool    StartVideo();
+
+// A resizable window with an OpenGL surface, hidden until shown; null
+// without a display.
+HWND    CreateWindow(const char* title, int width, int height, WindowProc procedure);
+void    DestroyWindow(HWND window);
+void    SetWindowUserData(HWND window, void* data);
+void*   GetWindowUserData(HWND window);
+void    ShowWindow(HWND window, ShowCommand command);
+void    SetWindowStyle(HWND window, WindowStyle style);
+// Sizes are of the drawing area.
+void    MoveWindow(HWND window, int x, int y, int width, int height);
+void    FocusWindow(HWND window);
+void    SetWindowText(HWND window, const std::string& text);
+// The primary screen; 1024 by 768 when there is no display to ask.
+void    GetScreenSize(int* width, int* height);
+
+// Pumps once and takes the next event that stands for messages; false when
+// none is queued. Consecutive mouse moves come as one.
+bool    PeekMessage(std::vector<WindowMessage>& messages);
+void    DispatchMessage(const WindowMessage& message);
+// Closing (also Alt+F4) destroys the window, which tells the procedure
+// WM_DESTROY first.
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}

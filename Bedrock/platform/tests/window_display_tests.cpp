@@ -1,0 +1,433 @@
+#include "InputTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "factory/graphics/Graphics.h"
+#include "platform/SystemWindow.h"
+#include "platform/WindowManager.h"
+#include "runtime/Messenger.h"
+
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Other test programs share the display and take the focus as their windows
+// appear; what the display does by itself (focus, pointer crossings and
+// moves) is kept out. Events the tests add with SDL_PeepEvents pass.
+int KeepOutDisplayNoise(void*, SDL_Event* event)
+{
+    if (event->type == SDL_MOUSEMOTION)
+    {
+        return 0;
+    }
+    if (event->type == SDL_WINDOWEVENT)
+    {
+        switch (event->window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+            return 0;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
+// SDL's offscreen driver, used when there is no display, keeps no borders.
+bool BordersApply()
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0;
+}
+
+class DisplayTest : public InputTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!StartTestDisplay())
+        {
+            GTEST_SKIP() << "no display";
+        }
+        InputTest::SetUp();
+        SDL_SetEventFilter(&KeepOutDisplayNoise, nullptr);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        graphics::GetInstance().Resize(-1, -1);
+    }
+
+    void TearDown() override
+    {
+        if (manager)
+        {
+            for (const HWND window : manager->windows)
+            {
+                platform::DestroyWindow(window);
+            }
+            manager.reset();
+        }
+        SDL_SetEventFilter(nullptr, nullptr);
+        InputTest::TearDown();
+    }
+
+    // A shown main window over the given "config.cfg"; null text for none.
+    WindowManager& Open(const char* config)
+    {
+        folder.Clear();
+        if (config != nullptr)
+        {
+            folder.Write("config.cfg", config);
+        }
+        manager = std::make_unique<WindowManager>(&messenger, folder.Path());
+        manager->Initialize();
+        return *manager;
+    }
+
+    HWND Window() const
+    {
+        return manager->windows.at(0);
+    }
+
+    void Add(SDL_Event event)
+    {
+        ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    }
+
+    void AddKey(Uint32 type, SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.type = type;
+        event.key.windowID = SDL_GetWindowID(Window());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        Add(event);
+    }
+
+    void AddWindowEvent(Uint8 what, Sint32 data1 = 0, Sint32 data2 = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(Window());
+        event.window.event = what;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        Add(event);
+    }
+
+    void Step()
+    {
+        InputSeam::StepFrame(manager.get());
+    }
+
+    // Frames until the queue is empty, at most a few.
+    void StepUntilQuiet()
+    {
+        for (int frame = 0; frame < 20 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; ++frame)
+        {
+            Step();
+        }
+        Step();
+    }
+
+    ProjectFolder                  folder;
+    Messenger                      messenger;
+    std::unique_ptr<WindowManager> manager;
+};
+
+struct OpenCase
+{
+    const char* label;
+    const char* config;
+    int         width;      // 0: the screen's
+    int         height;
+    bool        editorOn;
+};
+
+TEST_F(DisplayTest, WindowOpensAtTheConfiguredSize)
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    const std::vector<OpenCase> cases =
+    {
+        { "missing",     nullptr,    0,   0,   false },
+        { "0 0 1",       "0 0 1",    0,   0,   true },
+        { "800 600",     "800 600",  800, 600, false },
+        { "non-numbers", "800 x 1",  0,   0,   false },
+        { "320 240 1",   "320 240 1", 320, 240, true },
+    };
+    for (const OpenCase& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        messenger.queue.clear();
+        WindowManager& windows = Open(test.config);
+        ASSERT_EQ(windows.windows.size(), 1u);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(Window(), &width, &height);
+        EXPECT_EQ(width, test.width != 0 ? test.width : screenWidth);
+        EXPECT_EQ(height, test.height != 0 ? test.height : screenHeight);
+        EXPECT_EQ(windows.getEditorOn(), test.editorOn);
+        EXPECT_STREQ(SDL_GetWindowTitle(Window()), "Orrelune");
+        EXPECT_EQ(messenger.queue, std::deque<std::string>{ "initialized" });
+        platform::DestroyWindow(Window());
+        windows.windows.clear();
+    }
+}
+
+TEST_F(DisplayTest, PushedKeyIsDownInItsFrameAndHeldUntilReleased)
+{
+    Open("320 240 1");
+    AddKey(SDL_KEYDOWN, SDLK_a);
+    Step();
+    EXPECT_TRUE(input.GetKeyDown("a"));
+    EXPECT_TRUE(input.GetKeyDown("a"));
+    EXPECT_TRUE(input.GetKey("a"));
+
+    Step();
+    EXPECT_FALSE(input.GetKeyDown("a"));
+    EXPECT_TRUE(input.GetKey("a"));
+
+    AddKey(SDL_KEYUP, SDLK_a);
+    Step();
+    EXPECT_FALSE(input.GetKey("a"));
+    EXPECT_TRUE(input.GetKeyUp("a"));
+    Step();
+    EXPECT_FALSE(input.GetKeyUp("a"));
+}
+
+TEST_F(DisplayTest, OneMessageIsTakenPerFrame)
+{
+    Open("320 240 1");
+    AddKey(SDL_KEYDOWN, SDLK_a);
+    AddWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    Add(user);
+    AddKey(SDL_KEYDOWN, SDLK_b);
+    AddKey(SDL_KEYDOWN, SDLK_c);
+
+    Step();
+    EXPECT_TRUE(input.GetKey("a"));
+    EXPECT_FALSE(input.GetKey("b"));
+    // What stands for no message is skipped without costing a frame.
+    Step();
+    EXPECT_TRUE(input.GetKey("b"));
+    EXPECT_FALSE(input.GetKey("c"));
+    Step();
+    EXPECT_TRUE(input.GetKey("c"));
+}
+
+TEST_F(DisplayTest, MouseMovesInARowAreOneMessage)
+{
+    Open("320 240 1");
+    for (const int x : { 10, 20, 30 })
+    {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(Window());
+        move.motion.x = x;
+        move.motion.y = x * 2;
+        Add(move);
+    }
+    AddKey(SDL_KEYDOWN, SDLK_SPACE);
+
+    Step();
+    EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(30.0f, 60.0f));
+    EXPECT_FALSE(input.GetKey("space"));
+    Step();
+    EXPECT_TRUE(input.GetKey("space"));
+}
+
+TEST_F(DisplayTest, SystemKeysFromTheWindowAreNotRecorded)
+{
+    Open("320 240 1");
+    SDL_Event alt{};
+    alt.type = SDL_KEYDOWN;
+    alt.key.windowID = SDL_GetWindowID(Window());
+    alt.key.keysym.sym = SDLK_x;
+    alt.key.keysym.mod = KMOD_LALT;
+    Add(alt);
+    AddKey(SDL_KEYDOWN, SDLK_F10);
+    StepUntilQuiet();
+    EXPECT_FALSE(input.GetKey("x"));
+    EXPECT_FALSE(input.GetKey("f10"));
+    EXPECT_FALSE(input.keyHeld);
+}
+
+TEST_F(DisplayTest, ResizeKeepsTheAspectAndPostsResize)
+{
+    Open("1500 1000 1");
+    messenger.queue.clear();
+    SDL_SetWindowSize(Window(), 1000, 1200);
+    StepUntilQuiet();
+    EXPECT_EQ(graphics::GetInstance().width, 1000);
+    EXPECT_EQ(graphics::GetInstance().height, 666);
+    ASSERT_FALSE(messenger.queue.empty());
+    EXPECT_EQ(messenger.queue.back(), "resize");
+
+    // A minimise tells no size to the renderer but still posts "resize".
+    messenger.queue.clear();
+    AddWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Step();
+    EXPECT_EQ(graphics::GetInstance().width, 1000);
+    EXPECT_EQ(messenger.queue, std::deque<std::string>{ "resize" });
+}
+
+TEST_F(DisplayTest, FullScreenToggleKeepsKeyboardAndMouse)
+{
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    WindowManager& windows = Open("640 480 1");
+
+    windows.ToggleFullScreen();
+    EXPECT_TRUE(windows.IsFullScreen());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(Window(), &width, &height);
+    EXPECT_EQ(width, screenWidth);
+    EXPECT_EQ(height, screenHeight);
+    if (BordersApply())
+    {
+        EXPECT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_BORDERLESS, 0u);
+    }
+    // The size change reached the renderer inside the toggle.
+    EXPECT_EQ(graphics::GetInstance().height, screenHeight);
+
+    StepUntilQuiet();
+    AddKey(SDL_KEYDOWN, SDLK_F11);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(Window());
+    click.button.button = SDL_BUTTON_LEFT;
+    Add(click);
+    StepUntilQuiet();
+    EXPECT_TRUE(input.GetKey("f11"));
+    EXPECT_TRUE(input.GetMouseButton("left"));
+
+    windows.ToggleFullScreen();
+    EXPECT_FALSE(windows.IsFullScreen());
+    SDL_GetWindowSize(Window(), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    if (BordersApply())
+    {
+        const Uint32 flags = SDL_GetWindowFlags(Window());
+        EXPECT_EQ(flags & SDL_WINDOW_BORDERLESS, 0u);
+        EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
+    }
+
+    StepUntilQuiet();
+    AddKey(SDL_KEYUP, SDLK_F11);
+    StepUntilQuiet();
+    EXPECT_FALSE(input.GetKey("f11"));
+}
+
+TEST_F(DisplayTest, DroppedFilesAreOneMessage)
+{
+    Open("320 240 1");
+    const Uint32 id = SDL_GetWindowID(Window());
+    for (const Uint32 type : { SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPFILE, SDL_DROPCOMPLETE })
+    {
+        SDL_Event drop{};
+        drop.type = type;
+        drop.drop.type = type;
+        drop.drop.windowID = id;
+        drop.drop.file = type == SDL_DROPFILE ? SDL_strdup("/tmp/dropped.dds") : nullptr;
+        Add(drop);
+    }
+    AddKey(SDL_KEYDOWN, SDLK_z);
+    Step();
+    EXPECT_TRUE(manager->droppedFiles);
+    EXPECT_FALSE(input.GetKey("z"));
+}
+
+TEST_F(DisplayTest, TitleBarText)
+{
+    WindowManager& windows = Open("320 240 1");
+    windows.SetTitleBarText("Orrelune - Level1S1");
+    EXPECT_STREQ(SDL_GetWindowTitle(Window()), "Orrelune - Level1S1");
+}
+
+// The empty window, read back and written as a picture beside the test.
+TEST_F(DisplayTest, ScreenshotOfTheEmptyWindow)
+{
+    Open("320 240 1");
+    SDL_GLContext context = SDL_GL_CreateContext(Window());
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(Window(), &width, &height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_GL_DeleteContext(context);
+
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(picture, nullptr);
+    for (int row = 0; row < height; ++row)
+    {
+        // OpenGL reads bottom-up.
+        std::memcpy(static_cast<unsigned char*>(picture->pixels) + row * picture->pitch,
+                    pixels.data() + static_cast<size_t>((height - 1 - row) * width * 3), static_cast<size_t>(width * 3));
+    }
+    const std::string path = "orrelune_window.bmp";
+    ASSERT_EQ(SDL_SaveBMP(picture, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(picture);
+
+    SDL_Surface* const saved = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(saved, nullptr) << SDL_GetError();
+    EXPECT_EQ(saved->w, 320);
+    EXPECT_EQ(saved->h, 240);
+    SDL_FreeSurface(saved);
+    EXPECT_GT(std::filesystem::file_size(path), static_cast<uintmax_t>(320 * 240 * 3));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
+}
+
+void CloseTheWindow(const std::string& projectFolder)
+{
+    Messenger messenger;
+    WindowManager windows(&messenger, projectFolder);
+    windows.Initialize();
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(windows.windows.at(0));
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PeepEvents(&close, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        windows.Update();
+    }
+    std::exit(3);
+}
+
+TEST_F(DisplayTest, ClosingTheWindowEndsTheProcessWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    folder.Write("config.cfg", "320 240 1");
+    EXPECT_EXIT(CloseTheWindow(folder.Path()), testing::ExitedWithCode(0), "");
+}
+
+}
