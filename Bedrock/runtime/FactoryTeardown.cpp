@@ -3,14 +3,10 @@
 #include "runtime/Component.h"
 #include "runtime/FileWatcher.h"
 #include "runtime/GameObject.h"
-
-#include <spawn.h>
-#include <sys/types.h>
+#include "platform/Process.h"
 
 #include <cstddef>
 #include <iostream>
-
-extern char** environ;
 
 namespace Interface
 {
@@ -110,10 +106,7 @@ void Factory::UnloadLibraryCopies()
 // Started without waiting; a failure to start goes unnoticed.
 void Factory::StartCleanUpProgram()
 {
-    char path[] = "../Sweepling";
-    char* const arguments[] = { path, nullptr };
-    pid_t child = 0;
-    static_cast<void>(posix_spawn(&child, path, nullptr, nullptr, arguments, environ));
+    static_cast<void>(platform::StartProcess("../Sweepling", {}, false));
 }
 
 } // namespace Interface

@@ -1,10 +1,9 @@
 #include "runtime/ResourceDirectory.h"
 
+#include "platform/Process.h"
+
 #include <filesystem>
 #include <system_error>
-
-#include <climits>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -12,13 +11,6 @@ namespace
 {
 
 constexpr int cSearchedFolders = 5;
-
-std::string ProgramPath()
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
-}
 
 std::string CutAtLastSeparator(const std::string& path)
 {
@@ -60,5 +52,5 @@ std::string FindResourceDirectory(const std::string& programPath, const std::str
 
 std::string GetResourceDirectory(const std::string& name)
 {
-    return FindResourceDirectory(ProgramPath(), name);
+    return FindResourceDirectory(platform::ProgramPath(), name);
 }
