@@ -32,6 +32,9 @@ public:
     virtual void       Init();
     virtual            ~Component();
 
+    // The generic inspector widgets, then AddToImGUIPlusPlus; see PropertyPanel.h.
+    void               AddToImGUI();
+
     // The last registration of a name wins, show included.
     template<typename T>
     void AddVariable(const char* name, T* member, int show = 1);
