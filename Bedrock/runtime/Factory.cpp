@@ -145,10 +145,4 @@ std::vector<Component*>& Factory::GetLateStartList()
     return lateStartList;
 }
 
-bool Factory::AddToLateStartList(Component* component)
-{
-    lateStartList.push_back(component);
-    return true;
-}
-
 } // namespace Interface

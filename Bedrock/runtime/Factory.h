@@ -6,11 +6,10 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-// The registrar of one component class.
-template<typename T>
-void RegisterComponentType();
+class FactoryTest;
 
 namespace Interface
 {
@@ -114,16 +113,53 @@ public:
     bool                      ReadPrefab(std::ifstream& in) override;
     bool                      SwapReloadedBehaviours(void* unused, bool reload, bool selected) override;
 
+    // Attaches the objects that a scene load read with children to those
+    // children, by scene id.
+    void                      ResolveParentLinks();
+    // Takes a collider out of physics; any other component is left alone.
+    // Registrars pass every new prototype through it.
+    static void               CheckAndRemoveFromPhysics(Component* component);
+
 private:
     friend FactoryInterface* ::GetFactory();
-    // Registrars take every new prototype out of physics.
-    template<typename T>
-    friend void ::RegisterComponentType();
+    // Tests start from a factory whose counters and scene are fresh.
+    friend class ::FactoryTest;
+
+    // Where the first live object of an id, in store order, is filed.
+    struct IdIndexEntry
+    {
+        std::string group;
+        GameObject* object = nullptr;
+    };
 
     Factory() = default;
 
-    // Takes a collider out of physics; any other component is left alone.
-    static void               CheckAndRemoveFromPhysics(Component* component);
+    // Live objects by id, found without walking the store once found. The
+    // first match of a walk is remembered and confirmed against the store on
+    // every later use.
+    GameObject*               FindLiveByID(int id);
+    // Whether some live object has the id; its entry may hold null.
+    bool                      IsLiveID(int id);
+    bool                      LookUpLiveID(int id, GameObject*& object);
+    bool                      ConfirmedIndexEntry(int id, GameObject*& object) const;
+    void                      IndexWholeStore();
+    // A new object, or one gone, may change which object comes first.
+    void                      ForgetIndexedID(int id);
+
+    // Shared by InstantiatePrefab and InstantiatePrefabHandle, which differ
+    // in the order of their steps.
+    GameObject*               InstantiateTemplate(const std::string& prefabName, bool componentsFirst);
+    void                      CloneTemplateTransform(GameObject* instance, GameObject* prefab);
+    void                      CloneTemplateComponents(GameObject* instance, GameObject* prefab);
+    void                      InstantiateTemplateChildren(GameObject* instance, GameObject* prefab,
+                                                          bool componentsFirst);
+    static void               CopyTemplateFields(GameObject* instance, const GameObject* prefab);
+    // The prototype registered under the class name; null, after one
+    // message, when there is none.
+    static Component*         MakeFromPrototype(const std::string& className, const char* operation);
+    void                      InitIfPresent(GameObject* object, const std::string& className);
+    // The late-start list must not keep a component that is deleted.
+    void                      ForgetLateStart(const Component* component);
 
     // Every entry leaves the id table, but its node lives on holding null, so
     // a handle taken before reads empty instead of dangling or reading a later
@@ -175,6 +211,7 @@ private:
 
     // Nodes taken out of the id table; released with the factory.
     std::vector<IdTable::node_type>                      retiredIdEntries;
+    std::unordered_map<int, IdIndexEntry>                idIndex;
     bool                                                 tornDown = false;
 };
 

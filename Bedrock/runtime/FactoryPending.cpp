@@ -13,26 +13,10 @@ void ReportNotBuilt(const char* operation)
     std::cout << operation << " is not built yet" << std::endl;
 }
 
-GameObjectGroup& NoGroup()
-{
-    static GameObjectGroup none;
-    return none;
-}
-
 } // namespace
 
 namespace Interface
 {
-
-void Factory::RegisterCoreComponents()
-{
-    ReportNotBuilt("RegisterCoreComponents");
-}
-
-void Factory::FlushPendingChanges()
-{
-    ReportNotBuilt("FlushPendingChanges");
-}
 
 GameObject* Factory::SavePrefab(const std::string&, GameObject*)
 {
@@ -75,12 +59,6 @@ void Factory::WriteComponentBlock(Component*, std::ostream&)
     ReportNotBuilt("WriteComponentBlock");
 }
 
-Component* Factory::CloneComponent(GameObject*, Component*, ComponentMap&, ComponentMap&, bool)
-{
-    ReportNotBuilt("CloneComponent");
-    return nullptr;
-}
-
 bool Factory::RecompileScripts(bool)
 {
     ReportNotBuilt("RecompileScripts");
@@ -119,60 +97,6 @@ void Factory::CopyScene(GameObjectMap&, ComponentMap&, const GameObjectMap&, con
 void Factory::DestroyAllGameObjects(GameObjectMap&, ComponentMap&)
 {
     ReportNotBuilt("DestroyAllGameObjects");
-}
-
-Component* Factory::AddComponent(GameObject*, const std::string&, bool)
-{
-    ReportNotBuilt("AddComponent");
-    return nullptr;
-}
-
-void Factory::RemoveComponent(GameObject*, const std::string&, bool)
-{
-    ReportNotBuilt("RemoveComponent");
-}
-
-GameObject* Factory::CreateGameObject(const std::string&, bool)
-{
-    ReportNotBuilt("CreateGameObject");
-    return nullptr;
-}
-
-GameObject* Factory::InstantiatePrefab(const std::string_view&)
-{
-    ReportNotBuilt("InstantiatePrefab");
-    return nullptr;
-}
-
-GameObject** Factory::InstantiatePrefabHandle(const std::string&)
-{
-    ReportNotBuilt("InstantiatePrefabHandle");
-    return nullptr;
-}
-
-GameObject* Factory::DuplicateGameObject(GameObject*, GameObjectMap&, ComponentMap&, bool)
-{
-    ReportNotBuilt("DuplicateGameObject");
-    return nullptr;
-}
-
-bool Factory::ChangeScene(const std::string&)
-{
-    ReportNotBuilt("ChangeScene");
-    return false;
-}
-
-// The end of an empty group, so a caller walking a group stops.
-GameObjectGroup::iterator Factory::DestroyGameObject(GameObject*, GameObjectMap*, ComponentMap*, int)
-{
-    ReportNotBuilt("DestroyGameObject");
-    return NoGroup().end();
-}
-
-PrefabMap::iterator Factory::DestroyPrefab(GameObject*, PrefabMap* prefabs, ComponentMap*)
-{
-    ReportNotBuilt("DestroyPrefab");
-    return prefabs != nullptr ? prefabs->end() : prefabMap.end();
 }
 
 void Factory::SwapLiveAndBackup()

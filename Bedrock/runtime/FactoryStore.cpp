@@ -53,31 +53,21 @@ bool& Factory::GetHierarchyChangedFlag()
     return hierarchyChanged;
 }
 
+// The first object of the id in store order, found through the index.
 GameObject* Factory::GetGameObjectByID(const int& id)
 {
-    for (const GameObjectMap::value_type& group : gameObjectMap)
-    {
-        const GameObjectGroup::const_iterator found = group.second.find(id);
-        if (found != group.second.end())
-        {
-            return found->second;
-        }
-    }
-    return nullptr;
+    return FindLiveByID(id);
 }
 
 // The entry is made empty when missing, even though the object is live: it
 // reads the object once the table is refreshed.
 GameObject** Factory::GetGameObjectHandleByID(const int& id)
 {
-    for (const GameObjectMap::value_type& group : gameObjectMap)
+    if (!IsLiveID(id))
     {
-        if (group.second.count(id) != 0)
-        {
-            return &idTable.try_emplace(id, nullptr).first->second;
-        }
+        return nullptr;
     }
-    return nullptr;
+    return &idTable.try_emplace(id, nullptr).first->second;
 }
 
 GameObject* Factory::GetGameObjectBySceneID(const std::string& sceneID)
@@ -213,6 +203,8 @@ void Factory::ClearDeletedPtrs()
 
 void Factory::RetireIdTable()
 {
+    // Ids are given out again from here on; the index starts afresh.
+    idIndex.clear();
     while (!idTable.empty())
     {
         IdTable::node_type node = idTable.extract(idTable.begin());
@@ -225,6 +217,7 @@ void Factory::RetireIdTable()
 // deleted objects must not hand a live object's id to a new one.
 void Factory::ReassignDeletedPtrs()
 {
+    idIndex.clear();
     int liveCount = 0;
     int highestID = -1;
     for (const GameObjectMap::value_type& group : gameObjectMap)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "math/Vector3.h"
 #include "reflection/ReflectedVariable.h"
 #include "reflection/TypeName.h"
 #include "runtime/Component.h"
+#include "runtime/GameObjectHolder.h"
 #include "runtime/StoreTypes.h"
 
 #include <list>
@@ -69,6 +71,16 @@ public:
     // True for this object's own id and the id of any descendant.
     bool                       HasChildrenByID(int searchedId) const;
     GameObject*                GetChildByName(const std::string& childName);
+
+    // The live object whose sphere or box collider the ray meets nearest
+    // (nearness by the edge of a bounding sphere along the line to it), within
+    // maxDistance; empty when none. Objects of this object's family are
+    // skipped. The direction is taken as given, not normalised.
+    GameObjectHolder           Raycast(MathLib::ZVector3 origin, MathLib::ZVector3 direction, float maxDistance);
+    // Only objects with one of the tags, own family included; positions are
+    // the local ones and boxes those of the box colliders.
+    GameObjectHolder           Raycast(MathLib::ZVector3 origin, MathLib::ZVector3 direction, float maxDistance,
+                                       std::vector<std::string> tags);
 
     GameObject*                parent = nullptr;
     std::map<std::string, int> components;

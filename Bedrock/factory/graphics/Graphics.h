@@ -1,6 +1,15 @@
 #pragma once
 
-// The renderer. So far it keeps the size of the window it draws into.
+#include "factory/scenefbx/SceneFBX.h"
+#include "platform/PlatformTypes.h"
+
+#include <map>
+#include <string>
+
+class thread_pool;
+
+// The renderer. So far it keeps the size of the window it draws into, its
+// flags and the tables that components look names up in.
 class graphics
 {
 public:
@@ -9,8 +18,24 @@ public:
     graphics(const graphics&) = delete;
     graphics& operator=(const graphics&) = delete;
 
+    // The pixel format is chosen with the window, before any context exists.
+    void                Init();
+    // Makes window's OpenGL context current and loads the OpenGL functions;
+    // a failed function load ends the program with exit code 1. False when no
+    // context could be made. The pool gets the background model loads.
+    bool                SetUp(HWND window, thread_pool* pool);
+    // One frame's drawing into the back buffer.
+    void                Render(float dt);
+    // Presents the back buffer.
+    void                Draw();
+    // Frees the render targets; the context lives as long as its window.
+    void                CleanUp();
+
     // A new window size; the render size stays.
     void                Resize(int width, int height);
+    // The first texture index, in index order, whose file name is name; index
+    // is left as it is when there is none.
+    bool                FindTextureIndex(const std::string& name, int& index) const;
 
     int                 width = 0;
     int                 height = 0;
@@ -18,6 +43,17 @@ public:
     bool                paused = false;
     // Texts are drawn only while set; the pause menu hides them.
     bool                textEnabled = false;
+    bool                editorOn = false;
+    HWND                window = nullptr;
+    HGLRC               context = nullptr;
+    thread_pool*        threadPool = nullptr;
+    // Frames rendered and frames presented since start-up.
+    unsigned            renderCount = 0;
+    unsigned            presentCount = 0;
+    // Texture index to the DDS file's name.
+    std::map<int, std::string> textureNames;
+    // Loaded models by id.
+    std::map<unsigned, SceneFBX> scenes;
 
 private:
                         graphics() = default;

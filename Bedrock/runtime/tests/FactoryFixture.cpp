@@ -14,16 +14,32 @@ GameObject* FactoryTest::AddLive(const std::string& objectName, int objectId, co
     return object;
 }
 
+void FactoryTest::SetRecompiling(bool recompiling)
+{
+    factory.recompiling = recompiling;
+}
+
+std::vector<GameObject*>& FactoryTest::PendingParentLinks()
+{
+    return factory.pendingParentLinks;
+}
+
 void FactoryTest::Reset()
 {
-    for (ComponentMap::value_type& group : factory.GetComponentMap())
+    factory.recompiling = false;
+    factory.GetChangedClasses().clear();
+    factory.GetOldPrototypes().clear();
+    for (ComponentMap* const store : { &factory.GetComponentMap(), &factory.GetPrefabComponentMap() })
     {
-        for (ComponentGroup::value_type& entry : group.second)
+        for (ComponentMap::value_type& group : *store)
         {
-            delete entry.second;
+            for (ComponentGroup::value_type& entry : group.second)
+            {
+                delete entry.second;
+            }
         }
+        store->clear();
     }
-    factory.GetComponentMap().clear();
     for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
     {
         for (GameObjectGroup::value_type& entry : group.second)
@@ -32,6 +48,20 @@ void FactoryTest::Reset()
         }
     }
     factory.GetGameObjectMap().clear();
+    for (PrefabMap::value_type& entry : factory.GetPrefabMap())
+    {
+        delete entry.second;
+    }
+    factory.GetPrefabMap().clear();
+    factory.GetLateStartList().clear();
+    factory.pendingParentLinks.clear();
+    factory.sceneKeyCounter = 0;
+    factory.currentSceneName = "Default";
+    factory.pendingSceneName.clear();
+    factory.keptObjectCount = 0;
+    factory.GetSceneLoadedFlag() = false;
+    factory.GetHierarchyChangedFlag() = false;
+    Interface::componentCounter = 0;
     factory.GetFamilyIDList().clear();
     factory.ClearDeletedPtrs();
     factory.ClearLogMessages();

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Standard output goes to a string while one of these lives.
 class CoutCapture
@@ -39,6 +40,10 @@ protected:
     // A component filed in the live store and entered in the owner's map.
     template<typename T>
     T* AddLiveComponent(GameObject* owner, const std::string& className, int componentId);
+    // The state a reload of the behaviours library holds while its copy loads.
+    void SetRecompiling(bool recompiling);
+    // The objects a scene load leaves for ResolveParentLinks.
+    std::vector<GameObject*>& PendingParentLinks();
 
     Interface::Factory& factory = *Interface::Factory::GetInstance();
 

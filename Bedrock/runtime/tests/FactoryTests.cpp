@@ -105,7 +105,6 @@ TEST_F(FactoryTest, OperationsNotBuiltYetSayItAndFail)
     GameObject object;
     GameObjectMap objects;
     ComponentMap components;
-    PrefabMap prefabs;
     std::vector<int> families;
     std::ifstream noFile;
     std::ostringstream out;
@@ -116,8 +115,6 @@ TEST_F(FactoryTest, OperationsNotBuiltYetSayItAndFail)
         std::function<bool()> failed;
     };
     const std::vector<Case> cases = {
-        { "RegisterCoreComponents", [&] { factory.RegisterCoreComponents(); return true; } },
-        { "FlushPendingChanges", [&] { factory.FlushPendingChanges(); return true; } },
         { "SavePrefab", [&] { return factory.SavePrefab("Ship", &object) == nullptr; } },
         { "SaveMaterial", [&] { return factory.SaveMaterial("Hull", nullptr) == nullptr; } },
         { "ApplyChangesToInstances", [&] { return !factory.ApplyChangesToInstances(&object); } },
@@ -125,7 +122,6 @@ TEST_F(FactoryTest, OperationsNotBuiltYetSayItAndFail)
         { "LoadScene", [&] { return !factory.LoadScene("Level1S1"); } },
         { "SaveScene", [&] { return !factory.SaveScene("Level1S1", true) && factory.GetCurrentSceneName() == "Default"; } },
         { "WriteComponentBlock", [&] { factory.WriteComponentBlock(nullptr, out); return out.str().empty(); } },
-        { "CloneComponent", [&] { return factory.CloneComponent(&object, nullptr, components, components, true) == nullptr; } },
         { "RecompileScripts", [&] { return !factory.RecompileScripts(true); } },
         { "PushUndoState", [&] { return factory.PushUndoState(1) == -2; } },
         { "Undo", [&] { return factory.Undo() == -2; } },
@@ -133,15 +129,6 @@ TEST_F(FactoryTest, OperationsNotBuiltYetSayItAndFail)
         { "BackupScene", [&] { factory.BackupScene(); return true; } },
         { "CopyScene", [&] { factory.CopyScene(objects, components, objects, components, families, families); return true; } },
         { "DestroyAllGameObjects", [&] { factory.DestroyAllGameObjects(objects, components); return true; } },
-        { "AddComponent", [&] { return factory.AddComponent(&object, "Transform", false) == nullptr && object.components.empty(); } },
-        { "RemoveComponent", [&] { factory.RemoveComponent(&object, "Transform", false); return true; } },
-        { "CreateGameObject", [&] { return factory.CreateGameObject("Ship", false) == nullptr && factory.GetGameObjectMap().empty(); } },
-        { "InstantiatePrefab", [&] { return factory.InstantiatePrefab("Ship") == nullptr; } },
-        { "InstantiatePrefabHandle", [&] { return factory.InstantiatePrefabHandle("Ship") == nullptr; } },
-        { "DuplicateGameObject", [&] { return factory.DuplicateGameObject(&object, objects, components, false) == nullptr; } },
-        { "ChangeScene", [&] { return !factory.ChangeScene("Level1S1"); } },
-        { "DestroyGameObject", [&] { factory.DestroyGameObject(&object, nullptr, nullptr, 0); return true; } },
-        { "DestroyPrefab", [&] { return factory.DestroyPrefab(&object, &prefabs, nullptr) == prefabs.end(); } },
         { "SwapLiveAndBackup", [&] { factory.SwapLiveAndBackup(); return true; } },
         { "SetComponentVariableFromText", [&] { factory.SetComponentVariableFromText(nullptr, { "int", "hp", "3" }, false); return true; } },
         { "SetGameObjectVariableFromText", [&] { factory.SetGameObjectVariableFromText(&object, { "string", "gameObjName", "Ship" }); return object.name == "NONE"; } },

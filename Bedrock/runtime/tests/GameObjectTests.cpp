@@ -95,13 +95,22 @@ TEST_F(FactoryTest, WalksOverLoopedChildIdsEnd)
     EXPECT_EQ(second->toBeDestroyed, 1);
 }
 
+// Both act on the target, not on the object they are called on.
 TEST_F(FactoryTest, ComponentsAreAddedAndRemovedThroughTheFactory)
 {
-    GameObject* const ship = AddLive("Ship", 1);
+    factory.RegisterCoreComponents();
+    GameObject* const caller = AddLive("Caller", 1);
+    GameObject* const ship = AddLive("Ship", 2);
+    EXPECT_TRUE(caller->AddComponent(ship, "Transform", false));
+    EXPECT_NE(ship->GetComponent("Transform"), nullptr);
+    EXPECT_TRUE(caller->components.empty());
+    EXPECT_TRUE(caller->RemoveComponent(ship, "Transform", false));
+    EXPECT_EQ(ship->GetComponent("Transform"), nullptr);
+    EXPECT_TRUE(factory.GetComponentMap()["Transform"].empty());
+
     CoutCapture capture;
-    EXPECT_FALSE(ship->AddComponent(ship, "Transform", false));
-    EXPECT_TRUE(ship->RemoveComponent(ship, "Transform", false));
-    EXPECT_EQ(capture.Text(), "AddComponent is not built yet\nRemoveComponent is not built yet\n");
+    EXPECT_FALSE(caller->AddComponent(ship, "NoSuchComponent", false));
+    EXPECT_EQ(capture.Text(), "AddComponent: no registered class makes a \"NoSuchComponent\"\n");
 }
 
 TEST(GameObjectState, GettersReachTheMembers)

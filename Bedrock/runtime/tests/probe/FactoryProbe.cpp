@@ -1,7 +1,34 @@
 #include "runtime/tests/probe/FactoryProbe.h"
 
+#include "factory/graphics/components/MeshComponent.h"
+#include "reflection/ClassRegistry.h"
 #include "runtime/GameObject.h"
 #include "runtime/Monobehaviour.h"
+
+namespace
+{
+
+Component* Registered(const std::string& name)
+{
+    const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
+    const ClassDataMap::const_iterator found = registry.find(name);
+    return found != registry.end() ? found->second : nullptr;
+}
+
+ProbeRegistrations RegisterFromProbe()
+{
+    ProbeRegistrations seen;
+    seen.meshBefore = Registered("MeshComponent");
+    RegisterComponentType<ProbeWidget>();
+    RegisterComponentType<MeshComponent>();
+    seen.widget = Registered("ProbeWidget");
+    seen.meshAfter = Registered("MeshComponent");
+    return seen;
+}
+
+const ProbeRegistrations cProbeRegistrations = RegisterFromProbe();
+
+} // namespace
 
 Interface::FactoryInterface* ProbeFactory()
 {
@@ -49,4 +76,23 @@ Component* ProbeBehaviourOf(const std::string& name)
 void ProbeLog(const std::string& message)
 {
     GetFactory()->PushLogMessage(message);
+}
+
+ProbeRegistrations ProbeStartUpRegistrations()
+{
+    return cProbeRegistrations;
+}
+
+void ProbeDestroy(const std::string& name)
+{
+    GameObject* const object = GetFactory()->FindGameObject(name);
+    if (object != nullptr)
+    {
+        object->Destroy(nullptr);
+    }
+}
+
+void ProbeFlush()
+{
+    GetFactory()->FlushPendingChanges();
 }

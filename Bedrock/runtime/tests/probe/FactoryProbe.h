@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Component.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObjectHolder.h"
 
@@ -31,3 +32,27 @@ PROBE_API std::string      ProbeReadName(const GameObjectHolder& holder);
 // The probe's own GetComponent<Monobehaviour> on the named object.
 PROBE_API Component*       ProbeBehaviourOf(const std::string& name);
 PROBE_API void             ProbeLog(const std::string& message);
+
+// A class that the probe and the test program both register at start-up, the
+// probe first, as the behaviours library and the program do.
+class ProbeWidget : public Component
+{
+public:
+    Component* GetClass() override { return new ProbeWidget(); }
+    Component* Clone() override { return new ProbeWidget(*this); }
+    void       AddToImGUIPlusPlus() override {}
+};
+
+// What the registry held around the probe's own start-up registrations.
+struct ProbeRegistrations
+{
+    Component* widget = nullptr;
+    // An engine class that the probe registers again.
+    Component* meshBefore = nullptr;
+    Component* meshAfter = nullptr;
+};
+PROBE_API ProbeRegistrations ProbeStartUpRegistrations();
+
+// Marking and the end-of-frame step, done from the probe's own code.
+PROBE_API void               ProbeDestroy(const std::string& name);
+PROBE_API void               ProbeFlush();

@@ -1,0 +1,47 @@
+#include "factory/graphics/components/AnimationComponent.h"
+
+namespace
+{
+
+// The component draws its own panel.
+const int cHidden = 0;
+
+} // namespace
+
+AnimationComponent::AnimationComponent()
+{
+    AddVariable("m_names", &m_names, cHidden);
+    AddVariable("m_fps", &m_fps, cHidden);
+    AddVariable("m_loops", &m_loops, cHidden);
+    AddVariable("m_starts", &m_starts, cHidden);
+    AddVariable("m_ends", &m_ends, cHidden);
+    AddVariable("m_SceneID", &m_SceneID, cHidden);
+    AddVariable("m_SceneName", &m_SceneName, cHidden);
+    CreateAnimation("default", 0.0f, 30.0f, 1, 24);
+}
+
+Component* AnimationComponent::GetClass()
+{
+    return new AnimationComponent();
+}
+
+Component* AnimationComponent::Clone()
+{
+    return new AnimationComponent(*this);
+}
+
+void AnimationComponent::AddToImGUIPlusPlus()
+{
+}
+
+AnimationComponent::~AnimationComponent() = default;
+
+void AnimationComponent::CreateAnimation(const std::string& name, float start, float end, int loop, int fps)
+{
+    animationIndex[name] = static_cast<unsigned>(m_names.size());
+    m_fps.push_back(fps);
+    m_names.push_back(name);
+    m_loops.push_back(loop);
+    m_starts.push_back(start);
+    m_ends.push_back(end);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "runtime/Component.h"
+
+#include <string>
+
+// Names one mesh entry of a loaded model; drawn with the MaterialComponent of
+// the same object.
+class MeshComponent : public Component
+{
+public:
+    MeshComponent();
+    MeshComponent(const MeshComponent& other) = default;
+
+    Component*  GetClass() override;
+    Component*  Clone() override;
+    void        AddToImGUIPlusPlus() override;
+                ~MeshComponent() override;
+
+    int         m_SceneID = 0;
+    int         m_MeshEntryID = 0;
+    std::string m_EntryName;
+    std::string m_SceneName;
+    // Drawn in the instanced batch of its model and mesh entry.
+    bool        m_isInstance = false;
+    // Its object's material is the batch's material.
+    bool        m_isMain = false;
+};
