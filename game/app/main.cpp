@@ -1,7 +1,11 @@
-#include <cstdio>
+#include "app/Application.h"
+#include "app/MainLoop.h"
+
+// Built before main, after the engine and behaviours libraries have set
+// themselves up.
+Application application;
 
 int main(int, char**)
 {
-    std::puts("Orrelune");
-    return 0;
+    return RunMain(application);
 }

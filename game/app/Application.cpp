@@ -1,0 +1,339 @@
+#include "app/Application.h"
+
+#include "app/PlayState.h"
+#include "factory/graphics/Graphics.h"
+#include "platform/Gamepad.h"
+#include "platform/InputManager.h"
+#include "platform/SoundManager.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/LevelManager.h"
+#include "runtime/PauseMenuSystem.h"
+#include "runtime/Transform.h"
+#include "runtime/ZTime.h"
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+
+#include <iostream>
+
+namespace
+{
+
+struct KeyMapping
+{
+    ImGuiKey_   key;
+    int         code;
+};
+
+// Windows virtual-key codes, the codes the input manager speaks.
+const KeyMapping IMGUI_KEY_MAP[] =
+{
+    { ImGuiKey_Tab, 9 },        { ImGuiKey_LeftArrow, 37 }, { ImGuiKey_RightArrow, 39 },
+    { ImGuiKey_UpArrow, 38 },   { ImGuiKey_DownArrow, 40 }, { ImGuiKey_PageUp, 33 },
+    { ImGuiKey_PageDown, 34 },  { ImGuiKey_Home, 36 },      { ImGuiKey_End, 35 },
+    { ImGuiKey_Delete, 46 },    { ImGuiKey_Backspace, 8 },  { ImGuiKey_Space, 32 },
+    { ImGuiKey_Enter, 13 },     { ImGuiKey_Escape, 27 },    { ImGuiKey_A, 65 },
+    { ImGuiKey_C, 67 },         { ImGuiKey_V, 86 },         { ImGuiKey_X, 88 },
+};
+
+} // namespace
+
+Application::Application()
+    : windowManager(&messenger)
+    , editor(windowManager.getEditorOn())
+{
+    StartUp();
+}
+
+Application::Application(const std::string& projectFolder)
+    : windowManager(&messenger, projectFolder)
+    , editor(windowManager.getEditorOn())
+{
+    StartUp();
+}
+
+Application::~Application()
+{
+    graphics::GetInstance().CleanUp();
+}
+
+void Application::StartUp()
+{
+    pauseMenuSystem = &PauseMenuSystem::GetInstance();
+    savedCoutBuffer = std::cout.rdbuf();
+    InputManager& input = InputManager::GetInstance();
+    windowManager.Initialize();
+    windowManager.ToggleConsole();
+
+    graphics& renderer = graphics::GetInstance();
+    SoundManager::GetInstance();
+    LevelManager& levelManager = LevelManager::GetInstance();
+    renderer.Init();
+    renderer.editorOn = editor.editorOn;
+
+    for (const HWND window : windowManager.windows)
+    {
+        renderer.SetUp(window, &threadPool);
+        editor.window = window;
+        SetUpImGui();
+        editor.CreateImGuiGLObjects();
+        editor.style = &ImGui::GetStyle();
+        for (int i = 0; i < 16; ++i)
+        {
+            editor.gizmoMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+            editor.gizmoView[i] = editor.gizmoMatrix[i];
+            editor.gizmoProjection[i] = editor.gizmoMatrix[i];
+        }
+        levelManager.Init(&input, window);
+    }
+
+    if (editor.editorOn)
+    {
+        DrawGroundGrid();
+        editor.ScanAssets();
+    }
+    else
+    {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+
+    int width = 0;
+    int height = 0;
+    if (!windowManager.windows.empty())
+    {
+        SDL_GetWindowSize(windowManager.windows.front(), &width, &height);
+    }
+    renderer.Resize(width, height);
+
+    if (!editor.editorOn)
+    {
+        windowManager.ToggleFullScreen();
+    }
+    FindController();
+}
+
+void Application::SetUpImGui()
+{
+    ImGui::SetCurrentContext(InputManager::GetInstance().GetImGuiContext());
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors | ImGuiBackendFlags_HasSetMousePos;
+    io.ConfigWindowsResizeFromEdges = true;
+    ImGui::GetStyle().WindowRounding = 0.0f;
+    ImGui::StyleColorsDark();
+    for (const KeyMapping& mapping : IMGUI_KEY_MAP)
+    {
+        io.KeyMap[mapping.key] = mapping.code;
+    }
+}
+
+void Application::FindController()
+{
+    InputManager& input = InputManager::GetInstance();
+    const std::vector<Gamepad> pads = input.GetAllController();
+    for (const Gamepad& pad : pads)
+    {
+        if (pad.connected)
+        {
+            controllerPort = pad.GetPort();
+        }
+    }
+    if (controllerPort != 0)
+    {
+        input.GetController(controllerPort).SetRumble(0.0f, 0.0f);
+    }
+}
+
+void Application::Update()
+{
+    BeginCapture();
+    ZTime& clock = ZTime::GetInstance();
+    clock.CalculateDeltaTime();
+    const float dt = clock.deltaTime;
+    const bool fullFrame = !messenger.TakeMessage();
+    if (fullFrame)
+    {
+        FullFrame(dt);
+    }
+    FrameTail(dt, fullFrame);
+    EndCapture();
+}
+
+void Application::RecoverFromCrash()
+{
+    for (const std::string& message : GetFactory()->GetLogMessages())
+    {
+        editor.console.AddLog("%s", message.c_str());
+    }
+    editor.RecoverFromException();
+}
+
+void Application::BeginCapture()
+{
+    // What an abandoned frame wrote is dropped with it.
+    frameStream.str("");
+    frameStream.clear();
+    std::cout.rdbuf(frameStream.rdbuf());
+}
+
+void Application::EndCapture()
+{
+    capturedText = frameStream.str();
+    if (!capturedText.empty())
+    {
+        editor.console.AddLog("%s", capturedText.c_str());
+    }
+    std::cout.rdbuf(savedCoutBuffer);
+    capturedText.clear();
+    std::cout.flush();
+    frameStream.str("");
+}
+
+void Application::FullFrame(float dt)
+{
+    InputManager& input = InputManager::GetInstance();
+    graphics& renderer = graphics::GetInstance();
+    SoundManager& sound = SoundManager::GetInstance();
+    ZTime& clock = ZTime::GetInstance();
+    const bool editorOn = editor.editorOn;
+    if (editorOn)
+    {
+        editor.frameTimes.clear();
+        clock.TimerStart();
+    }
+
+    input.CheckControllerConnections();
+    input.Update();
+    SampleFrameTime();
+    windowManager.Update();
+    SampleFrameTime();
+    sound.Update();
+    SampleFrameTime();
+
+    PlayState& state = CurrentPlayState();
+    if (!editorOn && state == Stopped)
+    {
+        state = Starting;
+    }
+    StepPlayState(*this);
+    GetFactory()->GetLateStartList().clear();
+    SampleFrameTime();
+
+    renderer.Render(dt);
+    if (editorOn)
+    {
+        editor.frameTimes.push_back(clock.TimerEnd());
+        editor.Update();
+        if (windowManager.droppedFiles)
+        {
+            editor.ScanAssets();
+        }
+    }
+    else if (state == Playing)
+    {
+        if (!audioStopped)
+        {
+            sound.StopAllAudio();
+            audioStopped = true;
+        }
+        LevelManager::GetInstance().Update();
+    }
+
+    ClearTransformFlags();
+    renderer.Draw();
+}
+
+void Application::SampleFrameTime()
+{
+    if (editor.editorOn)
+    {
+        ZTime& clock = ZTime::GetInstance();
+        editor.frameTimes.push_back(clock.TimerEnd());
+        clock.TimerStart();
+    }
+}
+
+void Application::ClearTransformFlags()
+{
+    for (GameObjectMap::value_type& group : GetFactory()->GetGameObjectMap())
+    {
+        for (GameObjectGroup::value_type& entry : group.second)
+        {
+            Transform* const transform = entry.second->GetComponent<Transform>();
+            if (transform == nullptr)
+            {
+                // Nothing may wait for a console key press here.
+                std::cout << "Warning: object " << entry.first << " \"" << entry.second->GetName()
+                          << "\" has no Transform\n";
+                continue;
+            }
+            transform->m_matrixValid = false;
+        }
+    }
+}
+
+void Application::FrameTail(float dt, bool inputUpdated)
+{
+    // A skipped frame did not update the input: its keys are the last full
+    // frame's, and acting on them again would undo what they did there (the
+    // resize that F11 causes skips the next frame).
+    if (inputUpdated)
+    {
+        InputManager& input = InputManager::GetInstance();
+        if (input.GetKey("alt") && input.GetKeyDown("f9"))
+        {
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        HandleCameraKeys(dt);
+    }
+    graphics::GetInstance().paused = pauseMenuSystem->IsGamePaused();
+    if (pauseMenuSystem->quitRequested)
+    {
+        running = false;
+    }
+    GetFactory()->FlushPendingChanges();
+    windowManager.droppedFiles = false;
+}
+
+void Application::HandleCameraKeys(float)
+{
+    if (!editor.editorOn || ImGui::GetCurrentContext() == nullptr)
+    {
+        return;
+    }
+    if (ImGui::IsAnyItemActive() || ImGui::GetIO().WantCaptureMouse)
+    {
+        return;
+    }
+    InputManager& input = InputManager::GetInstance();
+    if (input.GetKeyDown("f11"))
+    {
+        windowManager.ToggleFullScreen();
+    }
+    const MathLib::ZVector2 mouse = input.GetMousePosition();
+    if (!mousePositionTaken)
+    {
+        lastMouseX = mouse.x;
+        lastMouseY = mouse.y;
+        mousePositionTaken = true;
+    }
+    if (input.GetMouseButtonDown("right"))
+    {
+        SoundManager::GetInstance().PlayAudio("rotate", false, 0.0f);
+        mouseLookActive = true;
+        lastMouseX = mouse.x;
+        lastMouseY = mouse.y;
+    }
+    // The render camera arrives with the renderer; until then mouse look
+    // only tracks the pointer.
+    if (mouseLookActive)
+    {
+        lastMouseX = mouse.x;
+        lastMouseY = mouse.y;
+        if (input.GetMouseButtonUp("right"))
+        {
+            mouseLookActive = false;
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#include "app/MainLoop.h"
+
+#include "app/Application.h"
+#include "runtime/CrashLog.h"
+#include "runtime/FactoryInterface.h"
+
+int RunMain(Application& application)
+{
+    InstallCrashGuard();
+    Interface::FactoryInterface* const factory = GetFactory();
+    factory->Init();
+    factory->PushUndoState(1);
+    while (application.running)
+    {
+        RunGuardedFrame(application);
+    }
+    return 0;
+}
+
+void RunGuardedFrame(Application& application)
+{
+    CrashInfo crash;
+    if (!RunGuarded([&application]() { application.Update(); }, crash)
+        && seh_filter(&crash) == EXCEPTION_EXECUTE_HANDLER)
+    {
+        application.RecoverFromCrash();
+    }
+}

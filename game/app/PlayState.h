@@ -1,0 +1,18 @@
+#pragma once
+
+class Application;
+
+enum PlayState
+{
+    Stopped     = 0,
+    Starting    = 1,
+    Playing     = 2,
+    Paused      = 3,
+};
+
+// The program's one play state; the editor's buttons and crash recovery
+// write it, only the frame acts on it.
+PlayState&  CurrentPlayState();
+
+// The frame's play step for the current state.
+void        StepPlayState(Application& application);

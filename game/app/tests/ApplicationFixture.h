@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/Application.h"
+#include "runtime/Monobehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+class GameObject;
+
+// A behaviour that runs a test's action in its Update.
+class ProbeBehaviour : public Monobehaviour
+{
+public:
+    void                    Start() override;
+    void                    LateStart() override;
+    void                    Update() override;
+
+    int                     startCount = 0;
+    int                     lateStartCount = 0;
+    int                     updateCount = 0;
+    std::function<void()>   action;
+};
+
+enum class Mode
+{
+    Editor,
+    Game,
+};
+
+// One application in a project folder of its own, with std::cout writing
+// into a stream the test reads.
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    void                    StartApplication(Mode mode);
+    void                    TearDown() override;
+
+    // Frames until no message is pending.
+    void                    DrainMessages();
+    // Frames until the game build plays.
+    void                    RunUntilPlaying();
+    // A live object that outlives scene changes, carrying the probe.
+    ProbeBehaviour&         AddProbe();
+    // Holds the keys down for a frame until done() holds.
+    void                    PressUntil(std::initializer_list<const char*> keys, const std::function<bool()>& done);
+    // Tests run side by side in one folder; what the program writes into
+    // its working folder ("CrashLog.txt") goes to the test's own.
+    void                    WorkInProjectFolder();
+
+    std::string                     projectFolder;
+    std::string                     startFolder;
+    std::unique_ptr<Application>    application;
+    std::ostringstream              realCout;
+    std::streambuf*                 originalCout = nullptr;
+    ProbeBehaviour                  probe;
+    GameObject*                     probeOwner = nullptr;
+};

@@ -1,0 +1,268 @@
+#include "app/tests/ApplicationFixture.h"
+
+#include "app/MainLoop.h"
+#include "app/PlayState.h"
+#include "factory/graphics/Graphics.h"
+#include "platform/InputManager.h"
+#include "platform/InputSeam.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/PauseMenuSystem.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+
+struct ModeCase
+{
+    Mode        mode;
+    bool        fullScreen;
+    int         cursor;
+};
+
+class ApplicationModeTest : public ApplicationTest, public ::testing::WithParamInterface<ModeCase>
+{
+};
+
+int CountEntriesWith(const std::vector<std::string>& items, const std::string& text)
+{
+    return static_cast<int>(std::count_if(items.begin(), items.end(),
+        [&text](const std::string& item) { return item.find(text) != std::string::npos; }));
+}
+
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    const uint32_t rowSize = (static_cast<uint32_t>(width) * 3u + 3u) & ~3u;
+    const uint32_t imageSize = rowSize * static_cast<uint32_t>(height);
+    uint8_t header[54] = { 'B', 'M' };
+    const auto put32 = [&header](int at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    put32(2, 54 + imageSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, imageSize);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof(header));
+    std::vector<uint8_t> row(rowSize, 0);
+    // Rows bottom-up, as glReadPixels gives them and BMP stores them.
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* const pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            row[x * 3 + 0] = pixel[2];
+            row[x * 3 + 1] = pixel[1];
+            row[x * 3 + 2] = pixel[0];
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), rowSize);
+    }
+}
+
+} // namespace
+
+void ApplicationTest::PressUntil(std::initializer_list<const char*> keys, const std::function<bool()>& done)
+{
+    // A window of a test beside this one taking the focus makes the input
+    // forget held keys, so a chord gets a few tries.
+    for (int attempt = 0; attempt < 5 && !done(); ++attempt)
+    {
+        InputSeam::Clear();
+        application->Update();
+        for (const char* const key : keys)
+        {
+            InputSeam::PressKey(key);
+        }
+        application->Update();
+    }
+}
+
+TEST_P(ApplicationModeTest, OpensTheWindowInItsMode)
+{
+    StartApplication(GetParam().mode);
+    ASSERT_EQ(application->windowManager.windows.size(), 1u);
+    SDL_Window* const window = application->windowManager.windows.front();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Orrelune");
+    EXPECT_EQ(application->editor.editorOn, GetParam().mode == Mode::Editor);
+    EXPECT_EQ(application->windowManager.IsFullScreen(), GetParam().fullScreen);
+    EXPECT_FALSE(application->windowManager.IsConsoleShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), GetParam().cursor);
+    EXPECT_NE(graphics::GetInstance().context, nullptr);
+    EXPECT_EQ(application->controllerPort, 0);
+    ASSERT_FALSE(application->messenger.queue.empty());
+    EXPECT_EQ(application->messenger.queue.front(), "initialized");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ApplicationModeTest, ::testing::Values(
+    ModeCase{ Mode::Editor, false, SDL_ENABLE },
+    ModeCase{ Mode::Game, true, SDL_DISABLE }),
+    [](const ::testing::TestParamInfo<ModeCase>& info)
+    {
+        return std::string(info.param.mode == Mode::Editor ? "EditorOn" : "EditorOff");
+    });
+
+TEST_F(ApplicationTest, FrameWithPendingMessageSkipsItsBodyButRunsItsTail)
+{
+    StartApplication(Mode::Editor);
+    DrainMessages();
+    application->messenger.Post("resize");
+    application->messenger.Post("resize");
+    const graphics& renderer = graphics::GetInstance();
+    const unsigned rendered = renderer.renderCount;
+    const unsigned presented = renderer.presentCount;
+    InputSeam::TurnWheel(1);
+    GameObject* const doomed = GetFactory()->CreateGameObject("Doomed", false);
+    const int doomedID = doomed->id;
+    doomed->Destroy();
+
+    application->Update();
+    EXPECT_EQ(application->messenger.queue.size(), 1u);
+    EXPECT_EQ(renderer.renderCount, rendered);
+    EXPECT_EQ(renderer.presentCount, presented);
+    // Input was not updated, so the wheel turn is still this frame's.
+    EXPECT_EQ(InputManager::GetInstance().GetMouseScroll(), 1.0f);
+    EXPECT_EQ(GetFactory()->GetGameObjectByID(doomedID), nullptr);
+
+    application->Update();
+    EXPECT_TRUE(application->messenger.queue.empty());
+    EXPECT_EQ(renderer.renderCount, rendered);
+
+    application->Update();
+    EXPECT_EQ(renderer.renderCount, rendered + 1);
+    EXPECT_EQ(renderer.presentCount, presented + 1);
+    EXPECT_EQ(InputManager::GetInstance().GetMouseScroll(), 0.0f);
+    EXPECT_EQ(application->editor.frameTimes.size(), 5u);
+}
+
+TEST_F(ApplicationTest, FrameTextReachesTheConsoleOnceAndCoutWorksAfterwards)
+{
+    StartApplication(Mode::Game);
+    ProbeBehaviour& behaviour = AddProbe();
+    RunUntilPlaying();
+    behaviour.action = [&behaviour]()
+    {
+        std::cout << "probe says 50%d done";
+        behaviour.action = nullptr;
+    };
+    application->Update();
+    application->Update();
+    application->Update();
+
+    // Other text of the same frame (a window of a test beside this one
+    // taking the focus pauses the game) shares the entry.
+    const std::vector<std::string>& items = application->editor.console.items;
+    ASSERT_EQ(CountEntriesWith(items, "probe says"), 1);
+    const std::string& entry = *std::find_if(items.begin(), items.end(),
+        [](const std::string& item) { return item.find("probe says") != std::string::npos; });
+    const size_t at = entry.find("probe says 50%d done");
+    EXPECT_NE(at, std::string::npos) << entry;
+    EXPECT_EQ(entry.find("probe says", at + 1), std::string::npos) << entry;
+    EXPECT_EQ(realCout.str().find("probe says"), std::string::npos);
+    EXPECT_EQ(std::cout.rdbuf(), realCout.rdbuf());
+    std::cout << "after the frame";
+    EXPECT_NE(realCout.str().find("after the frame"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFramesTail)
+{
+    StartApplication(Mode::Game);
+    PauseMenuSystem::GetInstance().quitRequested = true;
+    GameObject* const doomed = GetFactory()->CreateGameObject("Doomed", false);
+    const int doomedID = doomed->id;
+    doomed->Destroy();
+    const size_t pending = application->messenger.queue.size();
+
+    EXPECT_EQ(RunMain(*application), 0);
+    EXPECT_FALSE(application->running);
+    // Exactly one frame ran, and its tail flushed the factory.
+    EXPECT_EQ(application->messenger.queue.size(), pending - 1);
+    EXPECT_EQ(GetFactory()->GetGameObjectByID(doomedID), nullptr);
+}
+
+TEST_F(ApplicationTest, ScreenshotShowsTheClearedFrame)
+{
+    StartApplication(Mode::Editor);
+    DrainMessages();
+    application->Update();
+    graphics& renderer = graphics::GetInstance();
+    ASSERT_GT(renderer.width, 0);
+    ASSERT_GT(renderer.height, 0);
+    // After a swap the back buffer is undefined, so draw the next frame's
+    // picture and read it before it is presented.
+    renderer.Render(0.0f);
+    application->editor.Update();
+    glReadBuffer(GL_BACK);
+    std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    WriteBmp("Brimwick_screenshot.bmp", renderer.width, renderer.height, pixels);
+
+    // The bottom-right corner lies outside the console window.
+    const uint8_t* const corner = &pixels[(static_cast<size_t>(renderer.width) - 1) * 4];
+    EXPECT_NEAR(corner[0], 20, 2);
+    EXPECT_NEAR(corner[1], 23, 2);
+    EXPECT_NEAR(corner[2], 36, 2);
+}
+
+TEST_F(ApplicationTest, F11TogglesFullScreenWithTheEditorOn)
+{
+    StartApplication(Mode::Editor);
+    DrainMessages();
+    ASSERT_FALSE(application->windowManager.IsFullScreen());
+    PressUntil({ "f11" }, [this]() { return application->windowManager.IsFullScreen(); });
+    EXPECT_TRUE(application->windowManager.IsFullScreen());
+    // The resize this causes skips the next frames; they must not toggle back.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        application->Update();
+    }
+    EXPECT_TRUE(application->windowManager.IsFullScreen());
+    InputSeam::Clear();
+}
+
+TEST_F(ApplicationTest, AltF9ShowsTheCursorInTheGameBuild)
+{
+    StartApplication(Mode::Game);
+    DrainMessages();
+    ASSERT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    InputSeam::PressKey("f9");
+    application->Update();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    InputSeam::Clear();
+    application->Update();
+    PressUntil({ "alt", "f9" }, []() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; });
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    InputSeam::Clear();
+}
+
+TEST_F(ApplicationTest, PauseRequestWithoutAPauseMenuPrefabLeavesTheGameRunning)
+{
+    StartApplication(Mode::Game);
+    PauseMenuSystem::GetInstance().pauseLocked = false;
+    ProbeBehaviour& behaviour = AddProbe();
+    RunUntilPlaying();
+    application->windowManager.focusLost = true;
+    application->Update();
+    EXPECT_FALSE(application->windowManager.focusLost);
+    EXPECT_FALSE(PauseMenuSystem::GetInstance().IsGamePaused());
+    const int updates = behaviour.updateCount;
+    application->Update();
+    EXPECT_EQ(behaviour.updateCount, updates + 1);
+}

@@ -1,0 +1,147 @@
+#include "editor/Editor.h"
+
+#include "app/PlayState.h"
+#include "factory/graphics/Graphics.h"
+#include "physics/Collider.h"
+#include "platform/SoundManager.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/ZTime.h"
+
+#include <GL/glew.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+const char* const COLLIDER_CLASSES[] = { "BoxCollider", "SphereCollider", "MeshCollider", "CapsuleCollider" };
+
+} // namespace
+
+Editor::Editor(bool editorOn_)
+    : editorOn(editorOn_)
+{
+    if (editorOn)
+    {
+        GetFactory()->RegisterCoreComponents();
+    }
+}
+
+Editor::~Editor()
+{
+    // The context belongs to the input manager, which outlives the editor.
+    if (rendererReady)
+    {
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+}
+
+void Editor::CreateImGuiGLObjects()
+{
+    if (rendererReady || graphics::GetInstance().context == nullptr)
+    {
+        return;
+    }
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    const bool modern = major > 4 || (major == 4 && minor >= 5);
+    rendererReady = ImGui_ImplOpenGL3_Init(modern ? "#version 450" : "#version 130");
+    if (rendererReady)
+    {
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+}
+
+void Editor::ScanAssets()
+{
+    assetFiles.clear();
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entry("assets", error);
+    for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    {
+        if (entry->is_regular_file(error))
+        {
+            assetFiles.push_back(entry->path().generic_string());
+        }
+    }
+}
+
+void Editor::Update()
+{
+    if (!editorOn || !rendererReady)
+    {
+        return;
+    }
+    const graphics& renderer = graphics::GetInstance();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(renderer.width > 0 ? renderer.width : 1),
+                            static_cast<float>(renderer.height > 0 ? renderer.height : 1));
+    const float dt = ZTime::GetInstance().deltaTime;
+    io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    console.Draw("Console");
+    ImGui::Render();
+    RenderImGuiDrawData(ImGui::GetDrawData());
+}
+
+void Editor::RecoverFromException()
+{
+    PlayState& state = CurrentPlayState();
+    if (state == Stopped)
+    {
+        return;
+    }
+    Interface::FactoryInterface* const factory = GetFactory();
+    factory->GetPlayState() = 0;
+    state = Stopped;
+    console.Clear();
+    SoundManager::GetInstance().StopAllAudio();
+    selectedObject = nullptr;
+    if (editorOn)
+    {
+        factory->DestroyAllGameObjects(factory->GetGameObjectMap(), factory->GetComponentMap());
+        factory->SwapLiveAndBackup();
+        ReturnCollidersToPhysics();
+        factory->SaveScene("_BackUpScene", false);
+        return;
+    }
+    // The game build took no backup at Play: keep what was live, then start
+    // the level over.
+    factory->SaveScene("_BackUpScene", false);
+    factory->ChangeScene(factory->GetCurrentSceneName());
+}
+
+void Editor::ReturnCollidersToPhysics()
+{
+    for (GameObjectMap::value_type& group : GetFactory()->GetGameObjectMap())
+    {
+        for (GameObjectGroup::value_type& entry : group.second)
+        {
+            for (const char* const className : COLLIDER_CLASSES)
+            {
+                Collider* const collider = dynamic_cast<Collider*>(entry.second->GetComponent(className));
+                if (collider != nullptr)
+                {
+                    collider->AddToPhysics();
+                }
+            }
+        }
+    }
+}
+
+void DrawGroundGrid()
+{
+    // The renderer has no debug-line queue yet.
+}
+
+void RenderImGuiDrawData(ImDrawData* drawData)
+{
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/DebugConsole.h"
+#include "platform/PlatformTypes.h"
+
+#include <string>
+#include <vector>
+
+struct ImDrawData;
+struct ImGuiStyle;
+class GameObject;
+
+// The in-game editor. Always built; it acts only while editorOn is set.
+class Editor
+{
+public:
+    explicit                    Editor(bool editorOn);
+    // Frees the editor's Dear ImGui renderer objects.
+                                ~Editor();
+
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // The renderer of the Dear ImGui draw data, on the current context.
+    void                        CreateImGuiGLObjects();
+    // Rebuilds the asset list from the "assets" folder tree.
+    void                        ScanAssets();
+    // One Dear ImGui frame with the editor's windows; editor on only.
+    void                        Update();
+    // After a crash during play: back to Stopped with a scene to go on with.
+    void                        RecoverFromException();
+
+    bool                        editorOn = false;
+    // Five per full frame: input, window messages, sound, play and physics,
+    // rendering.
+    std::vector<float>          frameTimes;
+    float                       cameraSpeed = 10.0f;
+    float                       snapSpeed = 50.0f;
+    HWND                        window = nullptr;
+    ImGuiStyle*                 style = nullptr;
+    float                       gizmoView[16] = {};
+    float                       gizmoProjection[16] = {};
+    float                       gizmoMatrix[16] = {};
+    DebugConsole                console;
+    std::vector<std::string>    assetFiles;
+    GameObject*                 selectedObject = nullptr;
+
+private:
+    // Colliders of the restored scene go back into physics.
+    static void                 ReturnCollidersToPhysics();
+
+    bool                        rendererReady = false;
+};
+
+// Queues the ground grid as debug lines of the current frame.
+void    DrawGroundGrid();
+void    RenderImGuiDrawData(ImDrawData* drawData);
