@@ -50,6 +50,12 @@ const CrashCase CRASH_CASES[] =
     { "ThrownException", &ThrowInFrame, "*** Exception 0xe06d7363 occured ***", "ThrowInFrame" },
 };
 
+// Named in test listings by its case name, not its bytes.
+void PrintTo(const CrashCase& crash, std::ostream* out)
+{
+    *out << crash.name;
+}
+
 class CrashGuardTest : public ApplicationTest, public ::testing::WithParamInterface<CrashCase>
 {
 };
