@@ -6,7 +6,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace audio
@@ -97,6 +101,39 @@ Result System::GetNumDrivers(int* count)
     return Result::Ok;
 }
 
+namespace
+{
+
+// Without a sound card the audio back-ends print several lines of their own
+// while they probe; a missing device is a normal state here, so they are kept
+// off standard error for the length of the probe.
+ALCdevice* OpenDefaultDeviceQuietly()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && quiet >= 0)
+    {
+        dup2(quiet, STDERR_FILENO);
+    }
+    ALCdevice* const device = alcOpenDevice(nullptr);
+    if (saved >= 0 && quiet >= 0)
+    {
+        dup2(saved, STDERR_FILENO);
+    }
+    if (quiet >= 0)
+    {
+        close(quiet);
+    }
+    if (saved >= 0)
+    {
+        close(saved);
+    }
+    return device;
+}
+
+}
+
 void System::OpenDevice()
 {
     if (probed)
@@ -106,7 +143,7 @@ void System::OpenDevice()
     probed = true;
     if (!loopbackOnly)
     {
-        device = alcOpenDevice(nullptr);
+        device = OpenDefaultDeviceQuietly();
     }
     if (device == nullptr && Loopback().open != nullptr && Loopback().render != nullptr)
     {
