@@ -8,9 +8,11 @@ function(orrelune_collect_sources VAR DIR)
 endfunction()
 
 # One test executable per area: the .cpp files of DIR/tests become NAME,
-# linked to the libraries given after LIBS, each case a CTest test.
+# linked to the libraries given after LIBS, each case a CTest test. With
+# DISPLAY the cases open windows on the one shared display and run one at a
+# time, since windows side by side take each other's focus and keys.
 function(orrelune_add_test_area NAME DIR)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
   if(NOT ORRELUNE_TESTS)
     return()
   endif()
@@ -23,7 +25,11 @@ function(orrelune_add_test_area NAME DIR)
   target_compile_definitions(${NAME} PRIVATE ORRELUNE_TEST_DATA="${DIR}/tests/data")
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_target_properties(${NAME} PROPERTIES BUILD_RPATH "${ORRELUNE_BIN_DIR}")
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(properties "")
+  if(ARG_DISPLAY)
+    set(properties PROPERTIES RESOURCE_LOCK display)
+  endif()
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests ${properties})
 endfunction()
 
 # A test-only shared library linked into TEST_TARGET: a second binary with its
