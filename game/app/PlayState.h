@@ -14,5 +14,9 @@ enum PlayState
 // write it, only the frame acts on it.
 PlayState&  CurrentPlayState();
 
-// The frame's play step for the current state.
+// The frame's play step for the current state, before the frame empties the
+// late-start list.
 void        StepPlayState(Application& application);
+
+// Back to program start: Stopped, and the splash sequence not yet begun.
+void        ResetPlayState();

@@ -104,6 +104,9 @@ bool graphics::SetUp(HWND window_, thread_pool* pool)
 void graphics::Render(float)
 {
     ++renderCount;
+    // No model is queued for background loading, so the loading phase ends
+    // with the first frame.
+    assetsLoading = false;
     if (context == nullptr)
     {
         return;

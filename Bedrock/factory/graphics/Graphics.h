@@ -44,6 +44,9 @@ public:
     // Texts are drawn only while set; the pause menu hides them.
     bool                textEnabled = false;
     bool                editorOn = false;
+    // Background model loading still runs; the game build waits behind its
+    // splash until it ends.
+    bool                assetsLoading = true;
     HWND                window = nullptr;
     HGLRC               context = nullptr;
     thread_pool*        threadPool = nullptr;

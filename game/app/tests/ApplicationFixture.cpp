@@ -60,7 +60,7 @@ void ApplicationTest::TearDown()
     }
     PauseMenuSystem::GetInstance().quitRequested = false;
     PauseMenuSystem::GetInstance().pauseLocked = false;
-    CurrentPlayState() = Stopped;
+    ResetPlayState();
     application.reset();
     if (originalCout != nullptr)
     {
