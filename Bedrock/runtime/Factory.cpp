@@ -15,6 +15,8 @@ namespace Interface
 int objectCounter = 0;
 int componentCounter = 0;
 int undoTrimOffset = 0;
+// Starts above zero, the value no cache is ever valid for.
+unsigned long long storeGeneration = 1;
 
 } // namespace Interface
 

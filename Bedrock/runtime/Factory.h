@@ -18,6 +18,11 @@ namespace Interface
 extern int objectCounter;     // next object id
 extern int componentCounter;  // next component id
 extern int undoTrimOffset;    // lowered each time the oldest snapshot is dropped
+// Raised after every change that can delete, move or re-file an object or a
+// component of the live store, or change an object's component list. Caches
+// of pointers into the store are good only while it holds their value. Code
+// that writes the stores through their references raises it too.
+extern unsigned long long storeGeneration;
 
 // The hub of objects, components, prototypes, prefabs, materials and scenes.
 // Everything runs on the main thread.

@@ -70,11 +70,13 @@ Component* Factory::AddComponent(GameObject* object, const std::string& classNam
     component->owner = object;
     component->componentID = id;
     component->className = className;
+    ++storeGeneration;
     if (toPrefab)
     {
         return component;
     }
     componentMap[className][id] = component;
+    ++storeGeneration;
     if (className == "TextComponent")
     {
         component->Init();
@@ -109,6 +111,7 @@ void Factory::RemoveComponent(GameObject* object, const std::string& className, 
     ForgetLateStart(component);
     delete component;
     object->components.erase(listed);
+    ++storeGeneration;
 }
 
 // The clone's variables designate its own members; the values come over by
@@ -137,6 +140,7 @@ Component* Factory::CloneComponent(GameObject* owner, Component* source, Compone
     }
     destination[clone->className][clone->componentID] = clone;
     clone->owner = owner;
+    ++storeGeneration;
     for (VarMap::value_type& variable : clone->varMap)
     {
         const VarMap::const_iterator original = source->varMap.find(variable.first);

@@ -53,6 +53,7 @@ GameObject* Factory::CreateGameObject(const std::string& name, bool)
 
     gameObjectMap[name][object->id] = object;
     ForgetIndexedID(object->id);
+    ++storeGeneration;
     idTable[object->id] = object;
     if (std::find(familyIDList.begin(), familyIDList.end(), object->familyID) == familyIDList.end())
     {
@@ -138,6 +139,7 @@ void Factory::CloneTemplateTransform(GameObject* instance, GameObject* prefab)
     if (clone != nullptr)
     {
         instance->components[entry->first] = clone->componentID;
+        ++storeGeneration;
     }
 }
 
@@ -160,6 +162,7 @@ void Factory::CloneTemplateComponents(GameObject* instance, GameObject* prefab)
             continue;
         }
         instance->components[entry.first] = clone->componentID;
+        ++storeGeneration;
         if (InitsOnInstantiation(entry.first))
         {
             clone->Init();
@@ -202,6 +205,7 @@ GameObject* Factory::DuplicateGameObject(GameObject* source, GameObjectMap&, Com
         if (clone != nullptr)
         {
             copy->components[entry.first] = clone->componentID;
+            ++storeGeneration;
         }
     }
     copy->prefabName = source->prefabName;

@@ -111,6 +111,7 @@ GameObjectGroup::iterator Factory::DestroyGameObject(GameObject* object, GameObj
         next = group->second.erase(group->second.find(object->id));
     }
     delete object;
+    ++storeGeneration;
     return next;
 }
 
@@ -145,6 +146,7 @@ PrefabMap::iterator Factory::DestroyPrefab(GameObject* prefab, PrefabMap* prefab
     prefab->components.clear();
     const PrefabMap::iterator next = templates.erase(found);
     delete prefab;
+    ++storeGeneration;
     return next;
 }
 
@@ -170,12 +172,14 @@ void Factory::FlushPendingChanges()
         }
         group = group->second.empty() ? gameObjectMap.erase(group) : std::next(group);
     }
+    ++storeGeneration;
     if (!sceneChangePending)
     {
         return;
     }
     objectCounter = 0;
     LoadScene(pendingSceneName);
+    ++storeGeneration;
     sceneLoaded = true;
     currentSceneName = pendingSceneName;
     pendingSceneName.clear();

@@ -3,7 +3,8 @@
 #include <iostream>
 
 // Operations whose work is not built yet. Each says so and returns a failure
-// value, so no caller mistakes it for success.
+// value, so no caller mistakes it for success. Those that will change the live
+// store count as a change already.
 
 namespace
 {
@@ -32,6 +33,7 @@ MaterialComponent* Factory::SaveMaterial(const std::string&, MaterialComponent*)
 
 bool Factory::ApplyChangesToInstances(GameObject*)
 {
+    ++storeGeneration;
     ReportNotBuilt("ApplyChangesToInstances");
     return false;
 }
@@ -44,6 +46,7 @@ bool Factory::ApplyChangesToPrefab(GameObject*)
 
 bool Factory::LoadScene(const std::string&)
 {
+    ++storeGeneration;
     ReportNotBuilt("LoadScene");
     return false;
 }
@@ -73,12 +76,14 @@ int Factory::PushUndoState(int)
 
 int Factory::Undo()
 {
+    ++storeGeneration;
     ReportNotBuilt("Undo");
     return -2;
 }
 
 int Factory::Redo()
 {
+    ++storeGeneration;
     ReportNotBuilt("Redo");
     return -2;
 }
@@ -91,16 +96,19 @@ void Factory::BackupScene()
 void Factory::CopyScene(GameObjectMap&, ComponentMap&, const GameObjectMap&, const ComponentMap&, std::vector<int>&,
                         const std::vector<int>&)
 {
+    ++storeGeneration;
     ReportNotBuilt("CopyScene");
 }
 
 void Factory::DestroyAllGameObjects(GameObjectMap&, ComponentMap&)
 {
+    ++storeGeneration;
     ReportNotBuilt("DestroyAllGameObjects");
 }
 
 void Factory::SwapLiveAndBackup()
 {
+    ++storeGeneration;
     ReportNotBuilt("SwapLiveAndBackup");
 }
 
@@ -132,6 +140,7 @@ bool Factory::ReadPrefab(std::ifstream&)
 
 bool Factory::SwapReloadedBehaviours(void*, bool, bool)
 {
+    ++storeGeneration;
     ReportNotBuilt("SwapReloadedBehaviours");
     return false;
 }

@@ -211,6 +211,7 @@ void Factory::RetireIdTable()
         node.mapped() = nullptr;
         retiredIdEntries.push_back(std::move(node));
     }
+    ++storeGeneration;
 }
 
 // The counter is never set below the highest live id plus one: gaps left by
@@ -230,6 +231,7 @@ void Factory::ReassignDeletedPtrs()
         }
     }
     objectCounter = std::max(liveCount + 1, highestID + 1);
+    ++storeGeneration;
 }
 
 } // namespace Interface

@@ -48,6 +48,7 @@ void Factory::Teardown()
         entry.second = nullptr;
     }
     DeleteUndoCopies();
+    ++storeGeneration;
 
     FileWatcher::GetInstance().Stop();
     UnloadLibraryCopies();

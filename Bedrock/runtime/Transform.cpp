@@ -9,10 +9,13 @@
 #include "physics/MeshCollider.h"
 #include "physics/SphereCollider.h"
 #include "runtime/DecomposeMatrix.h"
+#include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 
 #include <imgui.h>
+
+#include <cmath>
 
 using MathLib::ZMatrix4;
 using MathLib::ZQuaternion;
@@ -43,11 +46,13 @@ void SetLookRows(ZMatrix4& rotation, int directionRow, const ZVector3& direction
     rotation.SetBasis(3, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
+// std::sin and std::cos in sight of each other, where the compiler makes one
+// sincos call of them; the same values as MathLib::Sin and MathLib::Cos.
 ZQuaternion AxisQuaternion(int axis, float degrees)
 {
     const float half = degrees * cDegreesToRadians * 0.5f;
-    const float s = MathLib::Sin(half);
-    const float c = MathLib::Cos(half);
+    const float s = std::sin(half);
+    const float c = std::cos(half);
     return ZQuaternion(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
 }
 
@@ -107,7 +112,8 @@ ZMatrix4 Transform::ApplyTRS()
     {
         return m_modelMatrix;
     }
-    const JointComponent* const joint = ScanOwnerComponents();
+    RefreshOwnerScan();
+    const JointComponent* const joint = m_scanJoint;
     if (m_matrixValid)
     {
         if (m_hasMesh && !m_hasCollider)
@@ -118,6 +124,29 @@ ZMatrix4 Transform::ApplyTRS()
     }
     RebuildMatrices(joint);
     return m_modelMatrix;
+}
+
+void Transform::RefreshOwnerScan()
+{
+    if (m_scanGeneration == Interface::storeGeneration && m_scanOwner == owner)
+    {
+        return;
+    }
+    m_scanJoint = ScanOwnerComponents();
+    m_scanGeneration = Interface::storeGeneration;
+    m_scanOwner = owner;
+}
+
+Transform* Transform::CurrentParentTransform()
+{
+    if (m_parentGeneration != Interface::storeGeneration || m_parentOwner != owner || m_parentID != owner->parentID)
+    {
+        m_parentTransform = FindParentTransform();
+        m_parentGeneration = Interface::storeGeneration;
+        m_parentOwner = owner;
+        m_parentID = owner->parentID;
+    }
+    return m_parentTransform;
 }
 
 // One pass over the owner's few component names; a name is confirmed in the
@@ -191,19 +220,26 @@ void Transform::RebuildMatrices(const JointComponent* joint)
     ApplyJoint(joint);
 }
 
+// The first live object filed under the parent id.
+Transform* Transform::FindParentTransform() const
+{
+    if (owner->parentID == -1)
+    {
+        return nullptr;
+    }
+    GameObject* const parent = GetFactory()->GetGameObjectByID(owner->parentID);
+    return parent != nullptr ? parent->GetComponent<Transform>() : nullptr;
+}
+
 void Transform::ComposeParent(const ZMatrix4& local)
 {
-    if (owner->parentID != -1)
+    Transform* const parent = CurrentParentTransform();
+    if (parent != nullptr)
     {
-        GameObject* const parent = GetFactory()->GetGameObjectByID(owner->parentID);
-        Transform* const parentTransform = parent != nullptr ? parent->GetComponent<Transform>() : nullptr;
-        if (parentTransform != nullptr)
-        {
-            m_parentMatrix = parentTransform->ApplyTRS();
-            m_modelMatrix = m_parentMatrix.Concat(local);
-            m_hierarchyMatrix = m_modelMatrix;
-            return;
-        }
+        m_parentMatrix = parent->ApplyTRS();
+        m_modelMatrix = m_parentMatrix.Concat(local);
+        m_hierarchyMatrix = m_modelMatrix;
+        return;
     }
     m_hierarchyMatrix = local;
 }

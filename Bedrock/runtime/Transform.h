@@ -74,8 +74,14 @@ public:
     MathLib::ZMatrix4 m_worldNormalMatrix;
 
 private:
+    // The owner's components are scanned again, and the parent's Transform
+    // looked up again, only when the store, the owner or (for the parent) its
+    // parent id differ from those they were found for.
+    void              RefreshOwnerScan();
+    Transform*        CurrentParentTransform();
     // Notes a mesh or a collider on the owner; returns its joint, if any.
     JointComponent*   ScanOwnerComponents();
+    Transform*        FindParentTransform() const;
     void              RebuildMatrices(const JointComponent* joint);
     void              ComposeParent(const MathLib::ZMatrix4& local);
     void              RefreshBox();
@@ -86,4 +92,13 @@ private:
 
     mutable MathLib::ZVector3 m_world_rot;
     mutable bool              m_worldRotationStale = false;
+
+    // Zero is a store generation never current: the first use looks up.
+    unsigned long long        m_scanGeneration = 0;
+    const GameObject*         m_scanOwner = nullptr;
+    JointComponent*           m_scanJoint = nullptr;
+    unsigned long long        m_parentGeneration = 0;
+    const GameObject*         m_parentOwner = nullptr;
+    int                       m_parentID = -1;
+    Transform*                m_parentTransform = nullptr;
 };

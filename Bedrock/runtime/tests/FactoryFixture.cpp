@@ -11,6 +11,7 @@ GameObject* FactoryTest::AddLive(const std::string& objectName, int objectId, co
     object->familyID = objectId;
     factory.GetGameObjectMap()[object->prefabName][objectId] = object;
     factory.GetFamilyIDList().push_back(objectId);
+    ++Interface::storeGeneration;
     return object;
 }
 

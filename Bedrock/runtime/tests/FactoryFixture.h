@@ -60,5 +60,6 @@ T* FactoryTest::AddLiveComponent(GameObject* owner, const std::string& className
     component->owner = owner;
     factory.GetComponentMap()[className][componentId] = component;
     owner->components[className] = componentId;
+    ++Interface::storeGeneration;
     return component;
 }

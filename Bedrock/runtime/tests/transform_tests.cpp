@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/transform.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,120 @@ TEST_F(TransformTest, MissingOwnersAndParentsAndLoopsEndTheComputation)
     a->ApplyTRS();
     EXPECT_TRUE(a->m_matrixValid);
     EXPECT_TRUE(b->m_matrixValid);
+}
+
+// Every change of the store between two frames reaches the next one: the
+// parent a child composes with is looked up again, never taken from before.
+// The child names its parent by id alone, so the parent's destruction leaves
+// the child live.
+TEST_F(TransformTest, AChildFollowsEveryStoreChangeThatConcernsItsParent)
+{
+    struct Row
+    {
+        const char*                                     label;
+        std::function<void(Transform* parent, Transform* child)> change;
+        ZVector3                                        worldPosition;
+    };
+    const std::vector<Row> rows = {
+        { "nothing changed", [](Transform*, Transform*) {}, ZVector3(2.0f, 3.0f, 0.0f) },
+        { "parent destroyed at the flush",
+          [this](Transform* parent, Transform*)
+          {
+              parent->owner->Destroy();
+              factory.FlushPendingChanges();
+          },
+          ZVector3(2.0f, 0.0f, 0.0f) },
+        { "parent destroyed and its id given again",
+          [this](Transform* parent, Transform*)
+          {
+              const int id = parent->owner->id;
+              parent->owner->Destroy();
+              factory.FlushPendingChanges();
+              factory.GetObjectCounter() = id;
+              Place("Successor", ZVector3(0.0f, 0.0f, 9.0f));
+          },
+          ZVector3(2.0f, 0.0f, 9.0f) },
+        { "an earlier group files the parent's id too",
+          [this](Transform* parent, Transform*)
+          {
+              factory.GetObjectCounter() = parent->owner->id;
+              Place("Aardvark", ZVector3(0.0f, 0.0f, 7.0f));
+          },
+          ZVector3(2.0f, 0.0f, 7.0f) },
+        { "parent's Transform removed",
+          [this](Transform* parent, Transform*) { factory.RemoveComponent(parent->owner, "Transform", false); },
+          ZVector3(2.0f, 0.0f, 0.0f) },
+        { "child given another parent",
+          [this](Transform*, Transform* child)
+          { child->owner->SetParent(Place("Other", ZVector3(0.0f, 5.0f, 0.0f))->owner->id); },
+          ZVector3(2.0f, 5.0f, 0.0f) },
+        { "child made a root", [](Transform*, Transform* child) { child->owner->RemoveParent(); },
+          ZVector3(2.0f, 0.0f, 0.0f) },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        Transform* const parent = Place("Parent", ZVector3(0.0f, 3.0f, 0.0f));
+        Transform* const child = Place("Child", ZVector3(2.0f, 0.0f, 0.0f));
+        child->owner->parentID = parent->owner->id;
+        child->ApplyTRS();
+        EXPECT_EQ(child->m_world_pos, ZVector3(2.0f, 3.0f, 0.0f));
+
+        row.change(parent, child);
+        NextFrame();
+        child->ApplyTRS();
+        EXPECT_EQ(child->m_world_pos, row.worldPosition);
+        // The next scene of the table starts empty.
+        for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
+        {
+            for (GameObjectGroup::value_type& entry : group.second)
+            {
+                entry.second->Destroy();
+            }
+        }
+        factory.FlushPendingChanges();
+    }
+}
+
+TEST_F(TransformTest, AMarkedParentPlacesItsChildUntilTheFlush)
+{
+    Transform* const parent = Place("Parent", ZVector3(0.0f, 3.0f, 0.0f));
+    Transform* const child = Place("Child", ZVector3(2.0f, 0.0f, 0.0f));
+    child->owner->parentID = parent->owner->id;
+    child->ApplyTRS();
+    parent->owner->Destroy();
+    NextFrame();
+    child->ApplyTRS();
+    EXPECT_EQ(child->m_world_pos, ZVector3(2.0f, 3.0f, 0.0f));
+}
+
+// Components added or removed since the last call are seen by the next one.
+TEST_F(TransformTest, TheOwnersComponentsAreSeenAsTheyChange)
+{
+    SceneFBX skinned;
+    skinned.hasBones = true;
+    skinned.boneMapping = { { "Hand", 0 } };
+    skinned.boneInfo.resize(1);
+    skinned.boneInfo[0].final.Translate(0.0f, 5.0f, 0.0f);
+    graphics::GetInstance().scenes = { { 3, skinned } };
+
+    Transform* const transform = Place("Arm", ZVector3(1.0f, 0.0f, 0.0f));
+    transform->ApplyTRS();
+    EXPECT_FALSE(transform->m_hasMesh);
+    factory.AddComponent(transform->owner, "MeshComponent", false);
+    transform->ApplyTRS();
+    EXPECT_TRUE(transform->m_hasMesh);
+
+    JointComponent* const joint =
+        dynamic_cast<JointComponent*>(factory.AddComponent(transform->owner, "JointComponent", false));
+    joint->m_SceneID = 3;
+    joint->m_JointName = "Hand";
+    NextFrame();
+    EXPECT_EQ(MathLib::Transform(transform->ApplyTRS(), ZVector3()), ZVector3(1.0f, 5.0f, 0.0f));
+
+    factory.RemoveComponent(transform->owner, "JointComponent", false);
+    NextFrame();
+    EXPECT_EQ(MathLib::Transform(transform->ApplyTRS(), ZVector3()), ZVector3(1.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TransformTest, TheDifferenceSubtractsPositionScaleAndAngles)
