@@ -7,16 +7,13 @@
 #include "platform/SoundManager.h"
 #include "platform/audio/AudioSystem.h"
 
-#include <vorbis/vorbisenc.h>
+#include "platform/tests/OggFixtures.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,148 +22,6 @@ namespace
 
 constexpr int   FILE_COUNT = 50;
 constexpr float FILE_SECONDS = 0.5f;
-constexpr int   RATE = 48000;
-
-// The benchmark programs link only the engine, so the encoder that makes the
-// fixtures is bound at run time.
-struct Encoder
-{
-    decltype(&vorbis_info_init)           infoInit = nullptr;
-    decltype(&vorbis_encode_init_vbr)     initVbr = nullptr;
-    decltype(&vorbis_comment_init)        commentInit = nullptr;
-    decltype(&vorbis_analysis_init)       analysisInit = nullptr;
-    decltype(&vorbis_block_init)          blockInit = nullptr;
-    decltype(&vorbis_analysis_headerout)  headerOut = nullptr;
-    decltype(&vorbis_analysis_buffer)     buffer = nullptr;
-    decltype(&vorbis_analysis_wrote)      wrote = nullptr;
-    decltype(&vorbis_analysis_blockout)   blockOut = nullptr;
-    decltype(&vorbis_analysis)            analysis = nullptr;
-    decltype(&vorbis_bitrate_addblock)    addBlock = nullptr;
-    decltype(&vorbis_bitrate_flushpacket) flushPacket = nullptr;
-    decltype(&ogg_stream_init)            streamInit = nullptr;
-    decltype(&ogg_stream_packetin)        packetIn = nullptr;
-    decltype(&ogg_stream_pageout)         pageOut = nullptr;
-    decltype(&ogg_stream_flush)           flush = nullptr;
-    decltype(&ogg_stream_clear)           streamClear = nullptr;
-    decltype(&vorbis_block_clear)         blockClear = nullptr;
-    decltype(&vorbis_dsp_clear)           dspClear = nullptr;
-    decltype(&vorbis_comment_clear)       commentClear = nullptr;
-    decltype(&vorbis_info_clear)          infoClear = nullptr;
-    bool                                  complete = false;
-};
-
-template<typename F>
-bool Bind(void* library, const char* name, F* function)
-{
-    *function = reinterpret_cast<F>(dlsym(library, name));
-    return *function != nullptr;
-}
-
-const Encoder& GetEncoder()
-{
-    static const Encoder encoder = []
-    {
-        Encoder e;
-        void* const library = dlopen("libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-        {
-            return e;
-        }
-        e.complete = Bind(library, "vorbis_info_init", &e.infoInit) && Bind(library, "vorbis_encode_init_vbr", &e.initVbr)
-                     && Bind(library, "vorbis_comment_init", &e.commentInit)
-                     && Bind(library, "vorbis_analysis_init", &e.analysisInit)
-                     && Bind(library, "vorbis_block_init", &e.blockInit)
-                     && Bind(library, "vorbis_analysis_headerout", &e.headerOut)
-                     && Bind(library, "vorbis_analysis_buffer", &e.buffer)
-                     && Bind(library, "vorbis_analysis_wrote", &e.wrote)
-                     && Bind(library, "vorbis_analysis_blockout", &e.blockOut)
-                     && Bind(library, "vorbis_analysis", &e.analysis)
-                     && Bind(library, "vorbis_bitrate_addblock", &e.addBlock)
-                     && Bind(library, "vorbis_bitrate_flushpacket", &e.flushPacket)
-                     && Bind(library, "ogg_stream_init", &e.streamInit)
-                     && Bind(library, "ogg_stream_packetin", &e.packetIn)
-                     && Bind(library, "ogg_stream_pageout", &e.pageOut)
-                     && Bind(library, "ogg_stream_flush", &e.flush)
-                     && Bind(library, "ogg_stream_clear", &e.streamClear)
-                     && Bind(library, "vorbis_block_clear", &e.blockClear)
-                     && Bind(library, "vorbis_dsp_clear", &e.dspClear)
-                     && Bind(library, "vorbis_comment_clear", &e.commentClear)
-                     && Bind(library, "vorbis_info_clear", &e.infoClear);
-        return e;
-    }();
-    return encoder;
-}
-
-void WritePages(const Encoder& e, ogg_stream_state* stream, std::ofstream& out, const bool flush)
-{
-    ogg_page page;
-    while (flush ? e.flush(stream, &page) != 0 : e.pageOut(stream, &page) != 0)
-    {
-        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-    }
-}
-
-void Drain(const Encoder& e, vorbis_dsp_state* dsp, vorbis_block* block, ogg_stream_state* stream, std::ofstream& out)
-{
-    while (e.blockOut(dsp, block) == 1)
-    {
-        e.analysis(block, nullptr);
-        e.addBlock(block);
-        ogg_packet packet;
-        while (e.flushPacket(dsp, &packet) != 0)
-        {
-            e.packetIn(stream, &packet);
-            WritePages(e, stream, out, false);
-        }
-    }
-}
-
-bool WriteTone(const std::string& path, const float frequency)
-{
-    const Encoder& e = GetEncoder();
-    std::ofstream  out(path, std::ios::binary);
-    if (!e.complete || !out)
-    {
-        return false;
-    }
-    vorbis_info info;
-    e.infoInit(&info);
-    e.initVbr(&info, 1, RATE, 0.4f);
-    vorbis_comment comment;
-    e.commentInit(&comment);
-    vorbis_dsp_state dsp;
-    e.analysisInit(&dsp, &info);
-    vorbis_block block;
-    e.blockInit(&dsp, &block);
-    ogg_stream_state stream;
-    e.streamInit(&stream, 1);
-    ogg_packet header, commentHeader, codeHeader;
-    e.headerOut(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    e.packetIn(&stream, &header);
-    e.packetIn(&stream, &commentHeader);
-    e.packetIn(&stream, &codeHeader);
-    WritePages(e, &stream, out, true);
-
-    const int frames = static_cast<int>(FILE_SECONDS * RATE);
-    float**   samples = e.buffer(&dsp, frames);
-    for (int i = 0; i < frames; ++i)
-    {
-        samples[0][i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frequency * i / RATE));
-    }
-    e.wrote(&dsp, frames);
-    Drain(e, &dsp, &block, &stream, out);
-    e.wrote(&dsp, 0);
-    Drain(e, &dsp, &block, &stream, out);
-    WritePages(e, &stream, out, true);
-
-    e.streamClear(&stream);
-    e.blockClear(&block);
-    e.dspClear(&dsp);
-    e.commentClear(&comment);
-    e.infoClear(&info);
-    return static_cast<bool>(out);
-}
 
 // A working folder whose assets hold the fixtures, made once.
 const std::filesystem::path& Folder()
@@ -180,7 +35,10 @@ const std::filesystem::path& Folder()
         {
             char name[32];
             std::snprintf(name, sizeof(name), "Sound%02d.ogg", i);
-            WriteTone((made / "assets" / name).string(), 220.0f + 10.0f * i);
+            ToneShape tone;
+            tone.seconds = FILE_SECONDS;
+            tone.frequency = 220.0f + 10.0f * i;
+            WriteToneOgg((made / "assets" / name).string(), tone);
         }
         return made;
     }();
