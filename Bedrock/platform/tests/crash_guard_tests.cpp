@@ -1,6 +1,8 @@
 #include "platform/CrashGuard.h"
 #include "runtime/CrashLog.h"
 
+#include "runtime/tests/CrashLogFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -109,33 +111,9 @@ const CrashCase CRASH_CASES[] =
     { "thrown by the standard library", ReadPastTheEnd, false, "*** Exception 0xe06d7363 occured ***\n\n", "ReadPastTheEnd", false, 0 },
 };
 
-// Each test works in a folder of its own, where "CrashLog.txt" lands.
-class CrashGuardTest : public ::testing::Test
+class CrashGuardTest : public CrashLogFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crash_guard_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
-
-    static std::string ReadLog()
-    {
-        std::ifstream file("CrashLog.txt");
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     // Runs crash inside the guard, as the frame loop runs a frame that has
     // redirected std::cout into a stream of its own, then the filter. Returns
     // what the filter printed.
@@ -188,8 +166,6 @@ protected:
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "after the crash");
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(CrashGuardTest, AFaultIsCaughtLoggedWithItsFunctionAndTheNextCallRuns)

@@ -1,5 +1,7 @@
 #include "runtime/CrashLog.h"
 
+#include "runtime/tests/CrashLogFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -14,40 +16,13 @@
 namespace
 {
 
-// Each test works in a folder of its own, where "CrashLog.txt" lands.
-class CrashLogTest : public ::testing::Test
+class CrashLogTest : public CrashLogFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crash_log_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
-
-    static std::string ReadLog()
-    {
-        std::ifstream file("CrashLog.txt");
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     static void WriteLog(const std::string& text)
     {
         std::ofstream("CrashLog.txt") << text;
     }
-
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
 };
 
 CrashStack OneFrame(void* frame)
