@@ -10,6 +10,7 @@
 #include <vector>
 
 class FactoryTest;
+class UndoTest;
 
 namespace Interface
 {
@@ -31,6 +32,12 @@ class Factory : public FactoryInterface
 public:
     // A dlopen handle of a loaded behaviours-library copy.
     using LibraryHandle = void*;
+    // A loaded copy with the number its file carries.
+    struct LoadedLibrary
+    {
+        LibraryHandle handle = nullptr;
+        int           number = 0;
+    };
 
     static Factory* GetInstance();
 
@@ -121,14 +128,54 @@ public:
     // Attaches the objects that a scene load read with children to those
     // children, by scene id.
     void                      ResolveParentLinks();
+    // Frees the id-table nodes that loads and clearing retired. Only for a
+    // caller that holds no handle taken before (a batch tool, the fuzzer):
+    // such handles would dangle.
+    void                      ReleaseRetiredIdEntries();
+    // The block of one object with its component blocks: the scene form
+    // keys the object and its children with the current scene name.
+    void                      WriteGameObjectBlock(GameObject* object, std::ostream& out);
+    // The prefab form: the children are saved as prefabs of their own
+    // (SavePrefabChildren) and listed by name; returns those names in order.
+    // Components come from the prefab component store.
+    std::vector<std::string>  WritePrefabGameObjectBlock(GameObject* object, std::ostream& out);
+    // Saves the children of a template being written as prefabs of their
+    // own, <prefabName>_child<n>, n counting the saved ones; returns their
+    // names. A template copied from another template takes that template's
+    // child templates (named in its pending child scene ids), any other one
+    // the live objects of its children ids.
+    std::vector<std::string>  SavePrefabChildren(GameObject* prefab);
+    // Reads one material, positioned after the line that named it.
+    bool                      ReadMaterial(std::ifstream& in);
+    // The folder that resource files of the root name live in: the one
+    // redirected to, else what GetResourceDirectory finds. An empty folder
+    // drops the redirect.
+    std::string               ResourceFolder(const std::string& rootName) const;
+    void                      RedirectResourceFolder(const std::string& rootName, const std::string& folder);
+    // The same for the root "Resources".
+    std::string               GetResourcesFolder() const;
+    void                      SetResourcesFolder(const std::string& folder);
+    // The behaviours-library copies loaded so far and not unloaded, in load order.
+    const std::vector<LoadedLibrary>& GetLoadedLibraries() const;
     // Takes a collider out of physics; any other component is left alone.
     // Registrars pass every new prototype through it.
     static void               CheckAndRemoveFromPhysics(Component* component);
+    // Deep copies for snapshots, backups and prefab saving. CopyGameObject
+    // and CopyPrefabs keep component ids; CopyToPrefab clones the source's
+    // components (from the prefab store when fromPrefabStore is set, else
+    // the live one) into the prefab component store with new ids.
+    void                      CopyGameObject(GameObject* destination, ComponentMap& destinationComponents,
+                                             GameObject* source, ComponentMap& sourceComponents);
+    void                      CopyToPrefab(GameObject* destination, GameObject* source, bool fromPrefabStore);
+    void                      CopyPrefabs(PrefabMap& destinationPrefabs, ComponentMap& destinationPrefabComponents,
+                                          const PrefabMap& sourcePrefabs, const ComponentMap& sourcePrefabComponents);
 
 private:
     friend FactoryInterface* ::GetFactory();
     // Tests start from a factory whose counters and scene are fresh.
     friend class ::FactoryTest;
+    // Snapshot tests start from an empty undo list and empty backups.
+    friend class ::UndoTest;
 
     // Where the first live object of an id, in store order, is filed.
     struct IdIndexEntry
@@ -151,6 +198,15 @@ private:
     // A new object, or one gone, may change which object comes first.
     void                      ForgetIndexedID(int id);
 
+    // Scene files. A read stops at the first fault, reported once with the
+    // file and line; the object it was reading is taken apart again.
+    class SceneReader;
+    bool                      ReadSceneObject(SceneReader& reader);
+    void                      DiscardUnfiledObject(SceneReader& reader);
+    void                      KeepFamiliesOfKeptObjects();
+    std::unordered_map<std::string, std::vector<GameObject*>> IndexLiveSceneIDs() const;
+    void                      InitLiveComponents();
+
     // Shared by InstantiatePrefab and InstantiatePrefabHandle, which differ
     // in the order of their steps.
     GameObject*               InstantiateTemplate(const std::string& prefabName, bool componentsFirst);
@@ -171,6 +227,13 @@ private:
     // object that receives the same id.
     void                      RetireIdTable();
 
+    // The readers of one prefab or material block: empty, or what stopped
+    // them. nameLine is the line of the "prefabName" or "materialName" line.
+    std::string               ReadPrefabBlock(std::istream& in, GameObject* prefab, int& nameLine);
+    std::string               ReadMaterialBlock(std::istream& in, MaterialComponent* material, int& nameLine);
+    // A template that is not stored, with the components made for it.
+    void                      DiscardPrefab(GameObject* prefab);
+
     // The teardown, run once while the services it uses still exist.
     static bool               RegisterTeardown();
     static void               RunTeardown();
@@ -178,7 +241,22 @@ private:
     void                      DeleteComponents(ComponentMap& components);
     void                      DeleteObjects(GameObjectMap& objects);
     void                      DeleteUndoCopies();
+    // Deletes every copy a snapshot holds; the emptied maps stay.
+    void                      DeleteSnapshotCopies(UndoState& snapshot);
+    void                      DestroyAllPrefabs(PrefabMap& prefabs, ComponentMap& prefabComponents);
+    // Undo's and Redo's work once the snapshot is chosen.
+    void                      RestoreSnapshot(const UndoState& snapshot);
+    // Prefab propagation: the snapshot of the current state (back = 0) or
+    // one before it, null when there is none.
+    const UndoState*          SnapshotBefore(int back) const;
+    void                      RemoveComponentsNotIn(GameObject* object, const GameObject* prefab);
+    void                      TakeInstanceIntoTemplate(GameObject* instance, GameObject* prefab);
+    void                      CarryTemplateInto(GameObject* object, GameObject* prefab, const UndoState& newest);
     void                      UnloadLibraryCopies();
+    // A copy stays loaded while a prototype or any stored instance runs its code.
+    bool                      CopyInUse(LibraryHandle copy);
+    void                      SwapLiveInstances(const std::string& className, Component* oldPrototype,
+                                                Component* newPrototype);
     static void               StartCleanUpProgram();
 
     int                                                  playState = 0;
@@ -196,7 +274,7 @@ private:
     std::vector<std::string>                             changedClasses;
     std::vector<std::string>                             allChangedClasses;
     ClassDataMap                                         oldPrototypes;
-    std::vector<LibraryHandle>                           loadedLibraries;
+    std::vector<LoadedLibrary>                           loadedLibraries;
     PrefabMap                                            prefabMap;
     ComponentMap                                         prefabComponentMap;
     ComponentMap                                         componentMap;
@@ -213,6 +291,8 @@ private:
     std::vector<Component*>                              lateStartList;
     std::map<std::vector<GameObject*>*, std::vector<std::string>> pendingObjectLinks;
     std::vector<GameObject*>                             pendingParentLinks;
+    // Root name to folder, for ResourceFolder.
+    std::map<std::string, std::string>                   resourceRedirects;
 
     // Nodes taken out of the id table; released with the factory.
     std::vector<IdTable::node_type>                      retiredIdEntries;

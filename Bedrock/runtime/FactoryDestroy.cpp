@@ -193,31 +193,6 @@ bool Factory::ChangeScene(const std::string& sceneName)
     return true;
 }
 
-void Factory::ResolveParentLinks()
-{
-    for (GameObject* const parent : pendingParentLinks)
-    {
-        if (parent == nullptr)
-        {
-            continue;
-        }
-        for (const std::string& childSceneID : parent->pendingChildSceneIDs)
-        {
-            for (GameObjectMap::value_type& group : gameObjectMap)
-            {
-                for (GameObjectGroup::value_type& entry : group.second)
-                {
-                    if (entry.second != nullptr && entry.second->sceneID == childSceneID)
-                    {
-                        entry.second->SetParent(parent->id);
-                    }
-                }
-            }
-        }
-    }
-    pendingParentLinks.clear();
-}
-
 bool Factory::AddToLateStartList(Component* component)
 {
     if (std::find(lateStartList.begin(), lateStartList.end(), component) == lateStartList.end())

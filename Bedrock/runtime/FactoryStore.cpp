@@ -214,6 +214,11 @@ void Factory::RetireIdTable()
     ++storeGeneration;
 }
 
+void Factory::ReleaseRetiredIdEntries()
+{
+    retiredIdEntries.clear();
+}
+
 // The counter is never set below the highest live id plus one: gaps left by
 // deleted objects must not hand a live object's id to a new one.
 void Factory::ReassignDeletedPtrs()

@@ -1,5 +1,7 @@
 #include "factory/graphics/Graphics.h"
 
+#include "runtime/FactoryInterface.h"
+
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
@@ -31,6 +33,17 @@ bool graphics::FindTextureIndex(const std::string& name, int& index) const
         }
     }
     return false;
+}
+
+void graphics::SwitchCam()
+{
+    const ComponentMap& components = GetFactory()->GetComponentMap();
+    const ComponentMap::const_iterator cameras = components.find("CameraComponent");
+    if (cameras == components.end() || cameras->second.empty())
+    {
+        return;
+    }
+    sceneCameraID = cameras->second.begin()->first;
 }
 
 namespace

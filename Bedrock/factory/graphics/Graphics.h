@@ -36,6 +36,9 @@ public:
     // The first texture index, in index order, whose file name is name; index
     // is left as it is when there is none.
     bool                FindTextureIndex(const std::string& name, int& index) const;
+    // The first CameraComponent of the live store becomes the render camera;
+    // none leaves the camera as it is.
+    void                SwitchCam();
 
     int                 width = 0;
     int                 height = 0;
@@ -47,6 +50,11 @@ public:
     // Background model loading still runs; the game build waits behind its
     // splash until it ends.
     bool                assetsLoading = true;
+    // Plays the scene's ordered tween sequence; set after a scene change.
+    bool                playTweens = false;
+    // Id of the scene camera the renderer draws from, -1 for its own. An id,
+    // not a pointer: the camera goes with its scene.
+    int                 sceneCameraID = -1;
     HWND                window = nullptr;
     HGLRC               context = nullptr;
     thread_pool*        threadPool = nullptr;
@@ -57,6 +65,19 @@ public:
     std::map<int, std::string> textureNames;
     // Loaded models by id.
     std::map<unsigned, SceneFBX> scenes;
+
+    // Post-processing settings; scene files carry them under these names.
+    bool                RenderSkybox = true;
+    bool                LensFlare = true;
+    float               LensAlpha = 1.0f;
+    int                 uGhosts = 3;
+    float               uGhostDispersal = 1.0f;
+    float               uHaloWidth = 0.5f;
+    float               uDistortion = 0.0f;
+    float               GlowThreshold = 1.0f;
+    float               R_fxaaSpanMax = 8.0f;
+    float               R_fxaaReduceMin = 1.0f / 128.0f;
+    float               R_fxaaReduceMul = 1.0f / 8.0f;
 
 private:
                         graphics() = default;

@@ -25,6 +25,21 @@ std::vector<GameObject*>& FactoryTest::PendingParentLinks()
     return factory.pendingParentLinks;
 }
 
+std::vector<Interface::Factory::LoadedLibrary>& FactoryTest::LoadedLibraries()
+{
+    return factory.loadedLibraries;
+}
+
+int& FactoryTest::BuildCount()
+{
+    return factory.buildCount;
+}
+
+void FactoryTest::UnloadLibraryCopies()
+{
+    factory.UnloadLibraryCopies();
+}
+
 void FactoryTest::Reset()
 {
     factory.recompiling = false;

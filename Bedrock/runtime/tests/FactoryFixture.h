@@ -44,6 +44,11 @@ protected:
     void SetRecompiling(bool recompiling);
     // The objects a scene load leaves for ResolveParentLinks.
     std::vector<GameObject*>& PendingParentLinks();
+    // The reload's record of loaded behaviours-library copies, its next copy
+    // number, and the unload that the teardown runs.
+    std::vector<Interface::Factory::LoadedLibrary>& LoadedLibraries();
+    int&                      BuildCount();
+    void                      UnloadLibraryCopies();
 
     Interface::Factory& factory = *Interface::Factory::GetInstance();
 

@@ -99,53 +99,6 @@ TEST_F(FactoryTest, LateStartListKeepsWhatIsAdded)
     factory.GetLateStartList().clear();
 }
 
-// Nothing that is not built yet may look as if it worked.
-TEST_F(FactoryTest, OperationsNotBuiltYetSayItAndFail)
-{
-    GameObject object;
-    GameObjectMap objects;
-    ComponentMap components;
-    std::vector<int> families;
-    std::ifstream noFile;
-    std::ostringstream out;
-
-    struct Case
-    {
-        std::string           operation;
-        std::function<bool()> failed;
-    };
-    const std::vector<Case> cases = {
-        { "SavePrefab", [&] { return factory.SavePrefab("Ship", &object) == nullptr; } },
-        { "SaveMaterial", [&] { return factory.SaveMaterial("Hull", nullptr) == nullptr; } },
-        { "ApplyChangesToInstances", [&] { return !factory.ApplyChangesToInstances(&object); } },
-        { "ApplyChangesToPrefab", [&] { return !factory.ApplyChangesToPrefab(&object); } },
-        { "LoadScene", [&] { return !factory.LoadScene("Level1S1"); } },
-        { "SaveScene", [&] { return !factory.SaveScene("Level1S1", true) && factory.GetCurrentSceneName() == "Default"; } },
-        { "WriteComponentBlock", [&] { factory.WriteComponentBlock(nullptr, out); return out.str().empty(); } },
-        { "RecompileScripts", [&] { return !factory.RecompileScripts(true); } },
-        { "PushUndoState", [&] { return factory.PushUndoState(1) == -2; } },
-        { "Undo", [&] { return factory.Undo() == -2; } },
-        { "Redo", [&] { return factory.Redo() == -2; } },
-        { "BackupScene", [&] { factory.BackupScene(); return true; } },
-        { "CopyScene", [&] { factory.CopyScene(objects, components, objects, components, families, families); return true; } },
-        { "DestroyAllGameObjects", [&] { factory.DestroyAllGameObjects(objects, components); return true; } },
-        { "SwapLiveAndBackup", [&] { factory.SwapLiveAndBackup(); return true; } },
-        { "SetComponentVariableFromText", [&] { factory.SetComponentVariableFromText(nullptr, { "int", "hp", "3" }, false); return true; } },
-        { "SetGameObjectVariableFromText", [&] { factory.SetGameObjectVariableFromText(&object, { "string", "gameObjName", "Ship" }); return object.name == "NONE"; } },
-        { "ResolveGameObjectLinks", [&] { factory.ResolveGameObjectLinks(); return true; } },
-        { "LoadResourceFolder", [&] { factory.LoadResourceFolder("Prefabs", "Resources"); return factory.GetPrefabMap().empty(); } },
-        { "ReadPrefab", [&] { return !factory.ReadPrefab(noFile); } },
-        { "SwapReloadedBehaviours", [&] { return !factory.SwapReloadedBehaviours(nullptr, false, false); } },
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.operation);
-        CoutCapture capture;
-        EXPECT_TRUE(c.failed());
-        EXPECT_EQ(capture.Text(), c.operation + " is not built yet\n");
-    }
-}
-
 class InitProbe : public Monobehaviour
 {
 public:

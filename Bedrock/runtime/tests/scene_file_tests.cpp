@@ -1,0 +1,784 @@
+#include "runtime/tests/FactoryFixture.h"
+
+#include "factory/graphics/Graphics.h"
+#include "math/Vector2.h"
+#include "math/Vector3.h"
+#include "math/Vector4.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsSystem.h"
+#include "reflection/ClassRegistry.h"
+#include "reflection/ObjectBlocks.h"
+#include "runtime/Transform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <list>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using MathLib::ZVector2;
+using MathLib::ZVector3;
+using MathLib::ZVector4;
+
+// Registered classes live at global scope: their type names are their keys.
+
+// One variable of every word the files know, and a few they do not write.
+class SceneProbe : public Monobehaviour
+{
+public:
+    SceneProbe()
+    {
+        AddVariable("count", &count);
+        AddVariable("big", &big);
+        AddVariable("speed", &speed);
+        AddVariable("armed", &armed);
+        AddVariable("label", &label);
+        AddVariable("offset", &offset);
+        AddVariable("heading", &heading);
+        AddVariable("colour", &colour);
+        AddVariable("ids", &ids);
+        AddVariable("longs", &longs);
+        AddVariable("weights", &weights);
+        AddVariable("flags", &flags);
+        AddVariable("names", &names);
+        AddVariable("path", &path);
+        AddVariable("parts", &parts);
+        AddVariable("targets", &targets);
+        AddVariable("order", &order);
+        AddVariable("leader", &leader);
+    }
+    Component* GetClass() override { return new SceneProbe(); }
+    Component* Clone() override { return new SceneProbe(*this); }
+    void       Init() override { ++initCount; }
+
+    int                      count = 0;
+    long                     big = 0;
+    float                    speed = 0.0f;
+    bool                     armed = false;
+    std::string              label;
+    ZVector2                 offset;
+    ZVector3                 heading;
+    ZVector4                 colour;
+    std::vector<int>         ids;
+    std::vector<long>        longs;
+    std::vector<float>       weights;
+    std::vector<bool>        flags;
+    std::vector<std::string> names;
+    std::vector<ZVector3>    path;
+    std::vector<Component*>  parts;
+    std::vector<GameObject*> targets;
+    std::list<int>           order;
+    GameObject*              leader = nullptr;
+    int                      initCount = 0;
+};
+
+// Joins physics as soon as it exists, so one left behind shows.
+class SceneEagerCollider : public Collider
+{
+public:
+    SceneEagerCollider() { AddToPhysics(); }
+    Component* GetClass() override { return new SceneEagerCollider(); }
+};
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const char* const cWorkedExample =
+    "Scene:\n"
+    "bool LensFlare:1\n"
+    "float LensAlpha:0.25\n"
+    "float GlowThreshold:1\n"
+    "bool RenderSkybox:1\n"
+    "int uGhosts:4\n"
+    "float uGhostDispersal:0.37\n"
+    "float uHaloWidth:0.45\n"
+    "float uDistortion:1.5\n"
+    "float R_fxaaSpanMax:8\n"
+    "float R_fxaaReduceMin:0.0078125\n"
+    "float R_fxaaReduceMul:0.125\n"
+    "currentSceneID:2\n"
+    "==============================\n"
+    "GameObject:\n"
+    "list|int childrenID:\n"
+    "bool dontDestroyOnLoad:False\n"
+    "long familyID:1\n"
+    "int gameObjID:1\n"
+    "string gameObjName:Ship\n"
+    "int isActive:1\n"
+    "GameObject parent:\n"
+    "string prefabName:Ship\n"
+    "string sceneID:Level1S1|1\n"
+    "string tagName:Player\n"
+    "int toBeDestroyed:0\n"
+    "---\n"
+    "Transform:\n"
+    "Vector3 m_box.e:x:1, y:1, z:1\n"
+    "Vector3 m_box.m_halfExtents:x:0.5, y:0.5, z:0.5\n"
+    "Vector3 m_position:x:3, y:2, z:0\n"
+    "float m_rotation:0\n"
+    "Vector3 m_rotationAxis:x:0, y:1, z:0\n"
+    "Vector3 m_scale:x:1, y:1, z:1\n";
+
+// An object block with only the lines a test cares about.
+std::string Block(const std::string& name, int id, const std::string& extra = "")
+{
+    return "==============================\n"
+           "GameObject:\n"
+           "string gameObjName:" + name + "\n"
+           "int gameObjID:" + std::to_string(id) + "\n"
+           "string prefabName:" + name + "\n"
+           "string sceneID:Bad|" + std::to_string(id) + "\n" + extra;
+}
+
+struct RenderSettings
+{
+    bool  renderSkybox;
+    bool  lensFlare;
+    float lensAlpha;
+    int   ghosts;
+    float ghostDispersal;
+    float haloWidth;
+    float distortion;
+    float glowThreshold;
+    float spanMax;
+    float reduceMin;
+    float reduceMul;
+};
+
+RenderSettings TakeSettings()
+{
+    const graphics& g = graphics::GetInstance();
+    return { g.RenderSkybox, g.LensFlare, g.LensAlpha, g.uGhosts, g.uGhostDispersal, g.uHaloWidth,
+             g.uDistortion, g.GlowThreshold, g.R_fxaaSpanMax, g.R_fxaaReduceMin, g.R_fxaaReduceMul };
+}
+
+void PutSettings(const RenderSettings& s)
+{
+    graphics& g = graphics::GetInstance();
+    g.RenderSkybox = s.renderSkybox;
+    g.LensFlare = s.lensFlare;
+    g.LensAlpha = s.lensAlpha;
+    g.uGhosts = s.ghosts;
+    g.uGhostDispersal = s.ghostDispersal;
+    g.uHaloWidth = s.haloWidth;
+    g.uDistortion = s.distortion;
+    g.GlowThreshold = s.glowThreshold;
+    g.R_fxaaSpanMax = s.spanMax;
+    g.R_fxaaReduceMin = s.reduceMin;
+    g.R_fxaaReduceMul = s.reduceMul;
+}
+
+class SceneFileTest : public FactoryTest
+{
+protected:
+    void SetUp() override
+    {
+        FactoryTest::SetUp();
+        factory.RegisterCoreComponents();
+        RegisterComponentType<SceneProbe>();
+        RegisterComponentType<SceneEagerCollider>();
+        settings = TakeSettings();
+        folder = fs::temp_directory_path() / ("orrelune_scenes_" + std::to_string(getpid()) + "_" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Scenes");
+        factory.RedirectResourceFolder("Resources", folder.string());
+    }
+
+    void TearDown() override
+    {
+        factory.RedirectResourceFolder("Resources", "");
+        fs::remove_all(folder);
+        PutSettings(settings);
+        FactoryTest::TearDown();
+    }
+
+    std::string ScenePath(const std::string& sceneName) const
+    {
+        return (folder / "Scenes" / (sceneName + ".txt")).string();
+    }
+
+    void WriteScene(const std::string& sceneName, const std::string& text) const
+    {
+        std::ofstream(ScenePath(sceneName), std::ios::binary) << text;
+    }
+
+    std::string ReadScene(const std::string& sceneName) const
+    {
+        std::ifstream file(ScenePath(sceneName), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // Loads with standard output captured; the text goes to printed.
+    bool Load(const std::string& sceneName, std::string* printed = nullptr)
+    {
+        CoutCapture capture;
+        const bool loaded = factory.LoadScene(sceneName);
+        if (printed != nullptr)
+        {
+            *printed = capture.Text();
+        }
+        return loaded;
+    }
+
+    bool Save(const std::string& sceneName, bool makeCurrent = true)
+    {
+        CoutCapture capture;
+        return factory.SaveScene(sceneName, makeCurrent);
+    }
+
+    // Object names in store order.
+    std::vector<std::string> LiveNames()
+    {
+        std::vector<std::string> names;
+        for (const GameObjectMap::value_type& group : factory.GetGameObjectMap())
+        {
+            for (const GameObjectGroup::value_type& entry : group.second)
+            {
+                names.push_back(entry.second->name);
+            }
+        }
+        return names;
+    }
+
+    GameObject* Named(const std::string& objectName)
+    {
+        return factory.FindGameObject(objectName);
+    }
+
+    // Every stored component belongs to a stored object that lists it, and
+    // every listed component is stored.
+    void ExpectNoOrphans()
+    {
+        std::set<const GameObject*> live;
+        for (const GameObjectMap::value_type& group : factory.GetGameObjectMap())
+        {
+            for (const GameObjectGroup::value_type& entry : group.second)
+            {
+                live.insert(entry.second);
+                for (const std::map<std::string, int>::value_type& listed : entry.second->components)
+                {
+                    EXPECT_EQ(entry.second->GetComponent(listed.first), entry.second->GetComponent(listed.first,
+                              &factory.GetComponentMap())) << listed.first;
+                    EXPECT_NE(entry.second->GetComponent(listed.first), nullptr) << listed.first;
+                }
+            }
+        }
+        for (const ComponentMap::value_type& group : factory.GetComponentMap())
+        {
+            for (const ComponentGroup::value_type& entry : group.second)
+            {
+                ASSERT_NE(entry.second, nullptr);
+                EXPECT_EQ(live.count(entry.second->owner), 1u) << group.first << " " << entry.first;
+                if (live.count(entry.second->owner) != 0)
+                {
+                    const std::map<std::string, int>& listed = entry.second->owner->components;
+                    const std::map<std::string, int>::const_iterator found = listed.find(group.first);
+                    EXPECT_TRUE(found != listed.end() && found->second == entry.first) << group.first;
+                }
+            }
+        }
+    }
+
+    fs::path       folder;
+    RenderSettings settings {};
+};
+
+TEST_F(SceneFileTest, WorkedExampleLoadsAndSavesBackWithTheCounterReset)
+{
+    WriteScene("Level1S1", cWorkedExample);
+    ASSERT_TRUE(Load("Level1S1"));
+
+    const graphics& g = graphics::GetInstance();
+    EXPECT_TRUE(g.LensFlare);
+    EXPECT_EQ(g.LensAlpha, 0.25f);
+    EXPECT_EQ(g.uGhosts, 4);
+    EXPECT_EQ(g.uGhostDispersal, 0.37f);
+    EXPECT_EQ(g.R_fxaaReduceMin, 0.0078125f);
+    GameObject* const ship = Named("Ship");
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->id, 1);
+    EXPECT_EQ(ship->tag, "Player");
+    EXPECT_EQ(ship->sceneID, "Level1S1|1");
+    EXPECT_EQ(factory.GetGameObjectByID(1), ship);
+    const Transform* const transform = ship->GetComponent<Transform>();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->m_position.x, 3.0f);
+    EXPECT_EQ(transform->m_position.y, 2.0f);
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Level1S1");
+
+    ASSERT_TRUE(Save("Level1S1"));
+    std::string expected = cWorkedExample;
+    expected.replace(expected.find("currentSceneID:2"), 16, "currentSceneID:1");
+    const std::string firstSave = ReadScene("Level1S1");
+    EXPECT_EQ(firstSave, expected);
+    EXPECT_FALSE(fs::exists(ScenePath("Level1S1") + ".saving"));
+
+    ASSERT_TRUE(Load("Level1S1"));
+    ASSERT_TRUE(Save("Level1S1"));
+    EXPECT_EQ(ReadScene("Level1S1"), firstSave);
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+}
+
+TEST_F(SceneFileTest, HeadLinesAreFoundByKeyInAnyOrderAndTheCounterIsNeverRead)
+{
+    graphics& g = graphics::GetInstance();
+    g.uHaloWidth = 0.75f;
+    g.RenderSkybox = true;
+    WriteScene("Head", "float GlowThreshold:1e+06\r\n"
+                       "bool RenderSkybox:0\r\n"
+                       "currentSceneID:40\r\n"
+                       "int uGhosts:-2\r\n"
+                       "float LensAlpha:0.5\r\n"
+                       "float uDistortion:  7\r\n");
+    ASSERT_TRUE(Load("Head"));
+    EXPECT_EQ(g.GlowThreshold, 1000000.0f);
+    EXPECT_FALSE(g.RenderSkybox);
+    EXPECT_EQ(g.uGhosts, -2);
+    EXPECT_EQ(g.LensAlpha, 0.5f);
+    EXPECT_EQ(g.uDistortion, 7.0f);
+    EXPECT_EQ(g.uHaloWidth, 0.75f);
+
+    ASSERT_TRUE(Save("Head"));
+    const std::string saved = ReadScene("Head");
+    EXPECT_NE(saved.find("\nfloat GlowThreshold:1e+06\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nbool RenderSkybox:0\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nfloat uHaloWidth:0.75\n"), std::string::npos);
+    EXPECT_NE(saved.find("\ncurrentSceneID:1\n"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, ObjectsTakeNewIdsInFileOrder)
+{
+    WriteScene("Order", std::string("Scene:\n") + Block("Beta", 7, "long familyID:7\n") +
+                            Block("Alpha", 3, "long familyID:3\n"));
+    ASSERT_TRUE(Load("Order"));
+    GameObject* const beta = Named("Beta");
+    GameObject* const alpha = Named("Alpha");
+    ASSERT_NE(beta, nullptr);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(beta->id, 1);
+    EXPECT_EQ(beta->familyID, 1);
+    EXPECT_EQ(alpha->id, 2);
+    EXPECT_EQ(alpha->familyID, 2);
+    EXPECT_EQ(alpha->sceneID, "Bad|3");
+    EXPECT_EQ(factory.GetObjectCounter(), 3);
+    EXPECT_EQ(factory.GetFamilyIDList(), std::vector<int>({ 1, 2 }));
+}
+
+// Ids are given against file order, so the load renumbers every object and
+// references written with stale ids would land on other objects.
+TEST_F(SceneFileTest, ChildrenAndReferencesSurviveTwoRoundTrips)
+{
+    factory.GetObjectCounter() = 10;
+    GameObject* const wing = factory.CreateGameObject("Wing", false);
+    GameObject* const turret = factory.CreateGameObject("Turret", false);
+    GameObject* const target = factory.CreateGameObject("Target", false);
+    GameObject* const ship = factory.CreateGameObject("Ship", false);
+    factory.ReassignDeletedPtrs();
+    ASSERT_TRUE(wing->SetParent(ship->id));
+    ASSERT_TRUE(turret->SetParent(ship->id));
+    for (GameObject* const object : { wing, turret, target, ship })
+    {
+        factory.AddComponent(object, "Transform", false);
+    }
+    SceneProbe* const shipProbe = static_cast<SceneProbe*>(factory.AddComponent(ship, "SceneProbe", false));
+    SceneProbe* const targetProbe = static_cast<SceneProbe*>(factory.AddComponent(target, "SceneProbe", false));
+    ASSERT_NE(shipProbe, nullptr);
+    shipProbe->targets = { turret, target, wing };
+    targetProbe->targets = { ship };
+    shipProbe->heading = ZVector3(1.0f, -2.5f, 0.125f);
+
+    ASSERT_TRUE(Save("Fleet"));
+    for (int trip = 0; trip < 2; ++trip)
+    {
+        SCOPED_TRACE(trip);
+        ASSERT_TRUE(Load("Fleet"));
+        ExpectNoOrphans();
+        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship", "Target", "Turret", "Wing" }));
+        GameObject* const loadedShip = Named("Ship");
+        ASSERT_NE(loadedShip, nullptr);
+        EXPECT_EQ(loadedShip->id, 1);
+        EXPECT_EQ(Named("Wing")->GetParent(), loadedShip);
+        EXPECT_EQ(Named("Turret")->GetParent(), loadedShip);
+        EXPECT_EQ(Named("Target")->GetParent(), nullptr);
+        EXPECT_EQ(Named("Wing")->familyID, 1);
+        EXPECT_EQ(factory.GetFamilyIDList(), std::vector<int>({ 1, 2 }));
+
+        SceneProbe* const loadedShipProbe = loadedShip->GetComponent<SceneProbe>();
+        SceneProbe* const loadedTargetProbe = Named("Target")->GetComponent<SceneProbe>();
+        ASSERT_NE(loadedShipProbe, nullptr);
+        ASSERT_NE(loadedTargetProbe, nullptr);
+        std::vector<std::string> targetNames;
+        for (const GameObject* const object : loadedShipProbe->targets)
+        {
+            targetNames.push_back(object->name);
+        }
+        // Every key names an object later in the file, so all wait and keep
+        // their order.
+        EXPECT_EQ(targetNames, std::vector<std::string>({ "Turret", "Target", "Wing" }));
+        ASSERT_EQ(loadedTargetProbe->targets.size(), 1u);
+        EXPECT_EQ(loadedTargetProbe->targets[0], loadedShip);
+        EXPECT_EQ(loadedShipProbe->heading.y, -2.5f);
+        EXPECT_EQ(loadedShipProbe->initCount, 1);
+
+        ASSERT_TRUE(Save("Fleet"));
+    }
+    // The first file was written before any renumbering; the next two agree
+    // byte for byte.
+    const std::string secondSave = ReadScene("Fleet");
+    ASSERT_TRUE(Load("Fleet"));
+    ASSERT_TRUE(Save("Fleet"));
+    EXPECT_EQ(ReadScene("Fleet"), secondSave);
+    EXPECT_NE(secondSave.find("vec|GameObject targets:Fleet|3,Fleet|2,Fleet|4\n"), std::string::npos);
+    EXPECT_NE(secondSave.find("list|int childrenID:Fleet|4,Fleet|3\n"), std::string::npos);
+    EXPECT_NE(secondSave.find("GameObject parent:Fleet|1\n"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
+{
+    WriteScene("Bad", std::string("Scene:\n") +
+                          Block("Ship", 1, "---\nSceneProbe:\nvec|GameObject targets:Bad|2,3,Other|2\n") +
+                          Block("Target", 2) + Block("Turret", 3));
+    ASSERT_TRUE(Load("Bad"));
+    SceneProbe* const probe = Named("Ship")->GetComponent<SceneProbe>();
+    ASSERT_NE(probe, nullptr);
+    // A bare id is taken in the scene being loaded; a key of no object is
+    // dropped.
+    EXPECT_EQ(probe->targets, std::vector<GameObject*>({ Named("Target"), Named("Turret") }));
+}
+
+struct MalformedCase
+{
+    const char*              label;
+    std::string              text;
+    std::string              fault;   // after "<path>:"
+    std::vector<std::string> kept;    // objects that stay loaded
+};
+
+TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndLeavesNoHalfObject)
+{
+    const std::string good = Block("Good", 1, "---\nTransform:\nVector3 m_position:x:1, y:2, z:3\n");
+    const std::vector<MalformedCase> cases = {
+        { "cut after a component separator", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\n---\n"),
+          "19: the file ends before the class line of a component", { "Good" } },
+        { "cut inside a class line", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\n---\nTransf"),
+          "20: unknown class \"Transf\"", { "Good" } },
+        { "unknown class", "Scene:\n" + good + Block("Odd", 2, "---\nTransform:\n---\nFoo:\nint hp:3\n"),
+          "20: unknown class \"Foo\"", { "Good" } },
+        { "bad int", "Scene:\n" + good + Block("Odd", 2, "---\nSceneEagerCollider:\n---\nSceneProbe:\nint count:x1\n"),
+          "21: invalid stoi argument", { "Good" } },
+        { "bad object int", "Scene:\n" + Block("Odd", 2, "int isActive:yes\n"),
+          "8: invalid stoi argument", {} },
+        { "long beyond 32 bits", "Scene:\n" + good + Block("Odd", 2, "---\nSceneProbe:\nlong big:3000000000\n"),
+          "19: stol argument out of range", { "Good" } },
+        { "lone point in a vector", "Scene:\n" + good + Block("Odd", 2, "---\nTransform:\nVector3 m_scale:x:., y:1, z:1\n"),
+          "19: invalid stof argument", { "Good" } },
+        { "head value", "Scene:\nbool LensFlare:True\n" + good, "2: invalid stoi argument", {} },
+        { "head line without a colon", "int uGhosts 3\n" + good, "1: invalid stoi argument", {} },
+    };
+    for (const MalformedCase& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        WriteScene("Bad", test.text);
+        std::string printed;
+        EXPECT_FALSE(Load("Bad", &printed));
+        EXPECT_EQ(printed, ScenePath("Bad") + ":" + test.fault + "\n");
+        EXPECT_EQ(LiveNames(), test.kept);
+        ExpectNoOrphans();
+        for (const Collider* const collider : PhysicsSystem::GetInstance().colliderList)
+        {
+            EXPECT_EQ(dynamic_cast<const SceneEagerCollider*>(collider), nullptr);
+        }
+        // Nothing of a stopped load is initialised.
+        for (const GameObjectMap::value_type& group : factory.GetGameObjectMap())
+        {
+            for (const GameObjectGroup::value_type& entry : group.second)
+            {
+                const SceneProbe* const probe = entry.second->GetComponent<SceneProbe>();
+                EXPECT_TRUE(probe == nullptr || probe->initCount == 0);
+            }
+        }
+        EXPECT_EQ(factory.GetGameObjectByID(2), nullptr);
+    }
+}
+
+// Only an object kept from the scene before can hold a key of the new file.
+TEST_F(SceneFileTest, AKeyThatIsTakenStopsTheLoad)
+{
+    GameObject* const kept = AddLive("Ship", 2);
+    kept->dontDestroyOnLoad = true;
+    factory.GetPlayState() = 1;
+    WriteScene("Taken", "Scene:\n" + Block("Ship", 1, "---\nSceneEagerCollider:\n") + Block("Ship", 2));
+    std::string printed;
+    EXPECT_FALSE(Load("Taken", &printed));
+    EXPECT_EQ(printed, ScenePath("Taken") + ":3: the scene already holds an object \"Ship\" with id 2\n");
+    ASSERT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+    EXPECT_EQ(factory.GetGameObjectMap()["Ship"][2], kept);
+    EXPECT_EQ(factory.GetGameObjectByID(2), kept);
+    ExpectNoOrphans();
+    EXPECT_TRUE(PhysicsSystem::GetInstance().colliderList.empty());
+}
+
+TEST_F(SceneFileTest, CyclicParentIdsAreRefusedAndTheLoadEnds)
+{
+    WriteScene("Loop", "Scene:\n" + Block("Alpha", 1, "list|int childrenID:Bad|2\n") +
+                           Block("Beta", 2, "list|int childrenID:Bad|1\n") +
+                           Block("Gamma", 3, "list|int childrenID:Bad|3\n"));
+    std::string printed;
+    EXPECT_TRUE(Load("Loop", &printed));
+    EXPECT_NE(printed.find("Cannot make object 2 the parent of object 1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Cannot make object 3 the parent of object 3"), std::string::npos) << printed;
+    EXPECT_EQ(Named("Beta")->GetParent(), Named("Alpha"));
+    EXPECT_EQ(Named("Alpha")->GetParent(), nullptr);
+    EXPECT_EQ(Named("Gamma")->GetParent(), nullptr);
+    ExpectNoOrphans();
+}
+
+TEST_F(SceneFileTest, AMissingFileLeavesAnEmptySceneOfThatName)
+{
+    AddLive("Old", 1);
+    EXPECT_FALSE(Load("Nowhere"));
+    EXPECT_TRUE(LiveNames().empty());
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Nowhere");
+}
+
+TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFile)
+{
+    WriteScene("Kept", "old text\n");
+    factory.CreateGameObject("Ship", false);
+    fs::create_directories(ScenePath("Kept") + ".saving");
+    EXPECT_FALSE(Save("Kept"));
+    EXPECT_EQ(ReadScene("Kept"), "old text\n");
+
+    fs::remove_all(folder / "Scenes");
+    EXPECT_FALSE(Save("Kept"));
+    EXPECT_FALSE(fs::exists(ScenePath("Kept")));
+}
+
+TEST_F(SceneFileTest, NamesThatWouldBePathsAreRefused)
+{
+    for (const std::string name : { "../Escape", "Sub/Level", "Sub\\Level", "..", "a..b" })
+    {
+        SCOPED_TRACE(name);
+        AddLive("Ship", 1);
+        {
+            CoutCapture capture;
+            EXPECT_FALSE(factory.SaveScene(name, true));
+            EXPECT_EQ(capture.Text(), "SaveScene: \"" + name +
+                                          "\" is not a scene name: it may not hold '/', '\\' or \"..\"\n");
+        }
+        {
+            CoutCapture capture;
+            EXPECT_FALSE(factory.LoadScene(name));
+            EXPECT_NE(capture.Text().find("LoadScene: \"" + name + "\" is not a scene name"), std::string::npos);
+        }
+        EXPECT_EQ(factory.GetCurrentSceneName(), "Default");
+        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+        factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
+    }
+    EXPECT_FALSE(fs::exists(folder / "Escape.txt"));
+    EXPECT_TRUE(fs::is_empty(folder / "Scenes"));
+}
+
+TEST_F(SceneFileTest, ABackupSaveKeepsTheCurrentNameInItsKeys)
+{
+    ASSERT_TRUE(Save("Level2", true));
+    factory.CreateGameObject("Ship", false);
+    ASSERT_TRUE(Save("_BackUpScene", false));
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Level2");
+    EXPECT_NE(ReadScene("_BackUpScene").find("string sceneID:Level2|0\n"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, APendingSceneLoadsAtTheEndOfTheFrame)
+{
+    WriteScene("Level1S1", cWorkedExample);
+    AddLive("Old", 4);
+    factory.ReassignDeletedPtrs();
+    factory.ChangeScene("Level1S1");
+    {
+        CoutCapture capture;
+        factory.FlushPendingChanges();
+    }
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Level1S1");
+    EXPECT_TRUE(factory.GetSceneLoadedFlag());
+}
+
+// The component block of the probe, line by line.
+TEST_F(SceneFileTest, ComponentBlocksWriteEveryWordTheirWay)
+{
+    GameObject* const ship = factory.CreateGameObject("Ship", false);
+    GameObject* const mate = factory.CreateGameObject("Mate", false);
+    SceneProbe* const probe = static_cast<SceneProbe*>(factory.AddComponent(ship, "SceneProbe", false));
+    ASSERT_NE(probe, nullptr);
+    probe->count = -3;
+    probe->big = 2147483647;
+    probe->speed = 0.00005f;
+    probe->armed = true;
+    probe->label = "Hull 2";
+    probe->offset = ZVector2(0.5f, 1234567.0f);
+    probe->heading = ZVector3(0.00005f, 123456.0f, 0.0001f);
+    probe->colour = ZVector4(1.0f, 0.5f, 0.0f, 1.0f);
+    probe->ids = { 1, -2 };
+    probe->longs = { 7 };
+    probe->weights = { 0.00005f, 2.5f };
+    probe->flags = { true, false, true };
+    probe->names = { "a", "b c" };
+    probe->path = { ZVector3(1.0f, 2.0f, 3.0f), ZVector3(4.0f, 5.0f, 6.0f) };
+    probe->parts = { probe };
+    probe->targets = { mate, nullptr, ship };
+    probe->order = { 1, 2, 3 };
+    probe->leader = mate;
+
+    std::ostringstream out;
+    factory.WriteComponentBlock(probe, out);
+    EXPECT_EQ(out.str(), "---\n"
+                         "SceneProbe:\n"
+                         "bool armed:True\n"
+                         "long big:2147483647\n"
+                         "Vector4 colour:x:1, y:0.5, z:0, w:1\n"
+                         "int count:-3\n"
+                         "vec|bool flags:1|0|1\n"
+                         "Vector3 heading:x:5e-05, y:123456, z:0.0001\n"
+                         "vec|int ids:1|-2\n"
+                         "string label:Hull 2\n"
+                         "vec|long longs:7\n"
+                         "vec|string names:a|b c\n"
+                         "Vector2 offset:x:0.5, y:1.23457e+06\n"
+                         "list|int:order: 1, 2, 3\n"
+                         "vec|Component parts:\n"
+                         "vec|Vector3 path:x:1, y:2, z:3|x:4, y:5, z:6\n"
+                         "float speed:0\n"
+                         "vec|GameObject targets:Default|1,Default|0\n"
+                         "vec|float weights:5e-05|2.5\n");
+}
+
+struct FloatTextCase
+{
+    float       value;
+    const char* text;
+};
+
+TEST(ValueText, ScalarFloatsBelowATenThousandthAreWrittenAsZero)
+{
+    const std::vector<FloatTextCase> cases = {
+        { 0.00005f, "0" }, { -0.00009f, "0" }, { 0.0001f, "0" }, { 0.00011f, "0.00011" },
+        { 123456.0f, "123456" }, { 1234567.0f, "1.23457e+06" }, { -0.5f, "-0.5" }, { 8.0f, "8" },
+    };
+    for (const FloatTextCase& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        float value = test.value;
+        VarEntry entry;
+        entry.Set(&value);
+        std::ostringstream out;
+        WriteVariableValue(out, entry);
+        EXPECT_EQ(out.str(), test.text);
+    }
+    EXPECT_EQ(FloatText(0.00001f), "1e-05");
+    EXPECT_EQ(FloatText(0.0001f), "0.0001");
+}
+
+struct ReadCase
+{
+    const char*                        label;
+    std::vector<std::string>           line;
+    std::function<bool(SceneProbe&)>   holds;
+};
+
+TEST_F(SceneFileTest, ComponentLinesReadBackByTheirWords)
+{
+    const std::vector<ReadCase> cases = {
+        { "float without a number", { "float", "speed", "fast" }, [](SceneProbe& p) { return p.speed == 0.0f; } },
+        { "float with a plus exponent", { "float", "speed", "1e+06" }, [](SceneProbe& p) { return p.speed == 1e6f; } },
+        { "float with a tail", { "float", "speed", " -2.5m/s" }, [](SceneProbe& p) { return p.speed == -2.5f; } },
+        { "int with a tail", { "int", "count", "12abc" }, [](SceneProbe& p) { return p.count == 12; } },
+        { "vector splits a plus exponent", { "Vector3", "heading", "x:1e+06, y:0, z:0" },
+          [](SceneProbe& p) { return p.heading.x == 1.0f && p.heading.y == 6.0f && p.heading.z == 0.0f; } },
+        { "vector with too few numbers", { "Vector3", "heading", "x:4, y:5" },
+          [](SceneProbe& p) { return p.heading.x == 9.0f; } },
+        { "bool only by its exact words", { "bool", "armed", "true" }, [](SceneProbe& p) { return p.armed; } },
+        { "bool False", { "bool", "armed", "False" }, [](SceneProbe& p) { return !p.armed; } },
+        { "string whole", { "string", "label", " a:b " }, [](SceneProbe& p) { return p.label == " a:b "; } },
+        { "vec|Vector3 of seven numbers", { "vec|Vector3", "path", "1, 2, 3, 4, 5, 6, 7" },
+          [](SceneProbe& p) { return p.path.size() == 1; } },
+        { "vec|Vector3 of six numbers", { "vec|Vector3", "path", "x:1, y:2, z:3|x:4, y:5, z:6" },
+          [](SceneProbe& p) { return p.path.size() == 2 && p.path[1].z == 6.0f; } },
+        { "vec|string splits at bars and minus signs", { "vec|string", "names", "a|b-c||d" },
+          [](SceneProbe& p) { return p.names == std::vector<std::string>({ "a", "b", "c", "d" }); } },
+        { "vec|int", { "vec|int", "ids", "4|-5|6" },
+          [](SceneProbe& p) { return p.ids == std::vector<int>({ 4, -5, 6 }); } },
+        { "vec|float", { "vec|float", "weights", "0.5|1e-05" },
+          [](SceneProbe& p) { return p.weights == std::vector<float>({ 0.5f, 1e-05f }); } },
+        { "vec|bool is not read", { "vec|bool", "flags", "0|0" }, [](SceneProbe& p) { return p.flags.size() == 1; } },
+        { "vec|Component empties", { "vec|Component", "parts", "" }, [](SceneProbe& p) { return p.parts.empty(); } },
+        { "a name the class lacks", { "int", "missing", "3" }, [](SceneProbe& p) { return p.count == 5; } },
+        { "a word that changed", { "float", "count", "3" }, [](SceneProbe& p) { return p.count == 5; } },
+        { "a cut line", { "NONE", "NONE", "NONE" }, [](SceneProbe& p) { return p.count == 5; } },
+    };
+    for (const ReadCase& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        SceneProbe probe;
+        probe.count = 5;
+        probe.speed = 3.0f;
+        probe.armed = true;
+        probe.heading = ZVector3(9.0f, 9.0f, 9.0f);
+        probe.path = { ZVector3() };
+        probe.flags = { true };
+        probe.parts = { &probe };
+        factory.SetComponentVariableFromText(&probe, test.line, false);
+        EXPECT_TRUE(test.holds(probe));
+    }
+}
+
+TEST_F(SceneFileTest, ObjectLinesSetOnlyTheirWords)
+{
+    GameObject object;
+    factory.SetGameObjectVariableFromText(&object, { "string", "gameObjName", "Ship" });
+    factory.SetGameObjectVariableFromText(&object, { "long", "familyID", "-4" });
+    factory.SetGameObjectVariableFromText(&object, { "bool", "dontDestroyOnLoad", "True" });
+    factory.SetGameObjectVariableFromText(&object, { "int", "isActive", "0" });
+    factory.SetGameObjectVariableFromText(&object, { "list|int", "childrenID", "Level|2,Level|3" });
+    factory.SetGameObjectVariableFromText(&object, { "int", "gameObjName", "7" });
+    factory.SetGameObjectVariableFromText(&object, { "GameObject", "parent", "Level|9" });
+    EXPECT_EQ(object.name, "Ship");
+    EXPECT_EQ(object.familyID, -4);
+    EXPECT_TRUE(object.dontDestroyOnLoad);
+    EXPECT_EQ(object.isActive, 0);
+    EXPECT_TRUE(object.childrenID.empty());
+    EXPECT_EQ(object.pendingChildSceneIDs, std::vector<std::string>({ "Level|2", "Level|3" }));
+    EXPECT_EQ(object.parent, nullptr);
+    EXPECT_THROW(factory.SetGameObjectVariableFromText(&object, { "long", "familyID", "-2147483649" }),
+                 std::out_of_range);
+    EXPECT_EQ(object.familyID, -4);
+}
+
+// A reference to an object not yet read waits for the end of the file.
+TEST_F(SceneFileTest, WaitingReferencesAreFilledOnceTheirObjectsAreLive)
+{
+    SceneProbe probe;
+    factory.SetComponentVariableFromText(&probe, { "vec|GameObject", "targets", "Default|5,Default|6" }, false);
+    EXPECT_TRUE(probe.targets.empty());
+    factory.SetComponentVariableFromText(&probe, { "vec|GameObject", "targets", "Default|5,Default|6" }, true);
+    GameObject* const five = AddLive("Five", 5);
+    five->sceneID = "Default|5";
+    factory.ResolveGameObjectLinks();
+    EXPECT_EQ(probe.targets, std::vector<GameObject*>({ five }));
+    // The waiting list is spent.
+    probe.targets.clear();
+    factory.ResolveGameObjectLinks();
+    EXPECT_TRUE(probe.targets.empty());
+}
+
+} // namespace
