@@ -8,13 +8,14 @@
 namespace
 {
 
-void EraseFirst(std::vector<Collider*>& list, const Collider* collider)
+bool Contains(const std::vector<Collider*>& list, const Collider* collider)
 {
-    const std::vector<Collider*>::iterator found = std::find(list.begin(), list.end(), collider);
-    if (found != list.end())
-    {
-        list.erase(found);
-    }
+    return std::find(list.begin(), list.end(), collider) != list.end();
+}
+
+void EraseAll(std::vector<Collider*>& list, const Collider* collider)
+{
+    list.erase(std::remove(list.begin(), list.end(), collider), list.end());
 }
 
 } // namespace
@@ -38,9 +39,16 @@ Collider::~Collider()
     RemoveFromPhysics();
 }
 
+// A collider joins once: a kept object's Init after a scene load, or a Stop
+// re-adding the restored scene, would otherwise leave a second entry behind
+// when the collider is freed.
 void Collider::AddToPhysics()
 {
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    if (Contains(physics.playerOnlyList, this) || Contains(physics.colliderList, this))
+    {
+        return;
+    }
     if (OnlyPlayer)
     {
         physics.playerOnlyList.push_back(this);
@@ -56,8 +64,8 @@ void Collider::AddToPhysics()
 void Collider::RemoveFromPhysics()
 {
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    EraseFirst(physics.playerOnlyList, this);
-    EraseFirst(physics.colliderList, this);
+    EraseAll(physics.playerOnlyList, this);
+    EraseAll(physics.colliderList, this);
 }
 
 void Collider::Update()

@@ -72,7 +72,9 @@ protected:
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
 };
 
-TEST_F(ColliderTest, JoinsTheListItsFlagChoosesWithoutCheckingForRepeats)
+// A collider is listed once however often it joins, so leaving (and being
+// freed) leaves no entry behind.
+TEST_F(ColliderTest, JoinsTheListItsFlagChoosesOnce)
 {
     Collider solid;
     Collider playerOnly;
@@ -80,18 +82,22 @@ TEST_F(ColliderTest, JoinsTheListItsFlagChoosesWithoutCheckingForRepeats)
     solid.AddToPhysics();
     solid.AddToPhysics();
     playerOnly.AddToPhysics();
-    EXPECT_EQ(physics.colliderList, (std::vector<Collider*>{ &solid, &solid }));
+    playerOnly.OnlyPlayer = false;
+    playerOnly.AddToPhysics();
+    EXPECT_EQ(physics.colliderList, (std::vector<Collider*>{ &solid }));
     EXPECT_EQ(physics.playerOnlyList, (std::vector<Collider*>{ &playerOnly }));
     TearDown();
 }
 
-TEST_F(ColliderTest, LeavesTheFirstOccurrenceOfBothListsKeepingTheOrder)
+TEST_F(ColliderTest, LeavesBothListsKeepingTheOthersOrder)
 {
     Collider first;
     Collider second;
+    Collider third;
     Collider switched;
     first.AddToPhysics();
     second.AddToPhysics();
+    third.AddToPhysics();
     first.AddToPhysics();
     switched.OnlyPlayer = true;
     switched.AddToPhysics();
@@ -100,7 +106,7 @@ TEST_F(ColliderTest, LeavesTheFirstOccurrenceOfBothListsKeepingTheOrder)
 
     first.RemoveFromPhysics();
     switched.RemoveFromPhysics();
-    EXPECT_EQ(physics.colliderList, (std::vector<Collider*>{ &second, &first }));
+    EXPECT_EQ(physics.colliderList, (std::vector<Collider*>{ &second, &third }));
     EXPECT_TRUE(physics.playerOnlyList.empty());
 
     Collider absent;
