@@ -1,6 +1,7 @@
 #include "runtime/Factory.h"
 
 #include "runtime/Component.h"
+#include "runtime/FactoryReload.h"
 #include "runtime/FileWatcher.h"
 #include "runtime/GameObject.h"
 #include "platform/Process.h"
@@ -94,14 +95,23 @@ void Factory::DeleteUndoCopies()
     }
 }
 
-// Copy numbers run from the oldest loaded build, one more for each later copy.
+// Each copy goes by the number it was loaded under. One whose code something
+// still runs stays loaded, and its file stays.
 void Factory::UnloadLibraryCopies()
 {
-    for (std::size_t copy = 0; copy < loadedLibraries.size(); ++copy)
+    std::vector<LoadedLibrary> kept;
+    for (LoadedLibrary& library : loadedLibraries)
     {
-        std::cout << "Unloading library copy " << oldestLoadedBuild + static_cast<int>(copy)
-                  << " is not built yet" << std::endl;
+        if (CopyInUse(library.handle))
+        {
+            kept.push_back(library);
+        }
+        else
+        {
+            UnloadOldDLL(library.handle, library.number);
+        }
     }
+    loadedLibraries = kept;
 }
 
 // Started without waiting; a failure to start goes unnoticed.
