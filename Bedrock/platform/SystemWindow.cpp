@@ -217,6 +217,16 @@ void SetWindowText(HWND window, const std::string& text)
     }
 }
 
+void GetWindowSize(HWND window, int* width, int* height)
+{
+    SDL_GetWindowSize(window, width, height);
+}
+
+void ShowCursor(const bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void GetScreenSize(int* width, int* height)
 {
     SDL_DisplayMode mode;

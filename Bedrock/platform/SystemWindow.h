@@ -46,6 +46,10 @@ void    FocusWindow(HWND window);
 void    SetWindowText(HWND window, const std::string& text);
 // The primary screen; 1024 by 768 when there is no display to ask.
 void    GetScreenSize(int* width, int* height);
+// The window's drawing area.
+void    GetWindowSize(HWND window, int* width, int* height);
+// The mouse cursor over the program's windows.
+void    ShowCursor(bool shown);
 
 // Pumps once and takes the next event that stands for messages; false when
 // none is queued. Consecutive mouse moves come as one.

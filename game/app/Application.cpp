@@ -5,6 +5,7 @@
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
 #include "platform/SoundManager.h"
+#include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
@@ -12,7 +13,6 @@
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 
-#include <SDL2/SDL.h>
 #include <imgui.h>
 
 #include <iostream>
@@ -95,14 +95,14 @@ void Application::StartUp()
     }
     else
     {
-        SDL_ShowCursor(SDL_DISABLE);
+        platform::ShowCursor(false);
     }
 
     int width = 0;
     int height = 0;
     if (!windowManager.windows.empty())
     {
-        SDL_GetWindowSize(windowManager.windows.front(), &width, &height);
+        platform::GetWindowSize(windowManager.windows.front(), &width, &height);
     }
     renderer.Resize(width, height);
 
@@ -283,7 +283,7 @@ void Application::FrameTail(float dt, bool inputUpdated)
         InputManager& input = InputManager::GetInstance();
         if (input.GetKey("alt") && input.GetKeyDown("f9"))
         {
-            SDL_ShowCursor(SDL_ENABLE);
+            platform::ShowCursor(true);
         }
         HandleCameraKeys(dt);
     }

@@ -421,6 +421,18 @@ TEST_F(PropertyPanelTest, ColourEditorsGoToNamesBeginningWithColorAndToListsName
     }
 }
 
+TEST_F(PropertyPanelTest, EachCheckboxClickFlipsTheMemberAndRecordsOneSnapshot)
+{
+    probe.className = "BoxCollider";
+    probe.AddVariable("isTrigger", &probe.boolValue);
+    Click(0);
+    EXPECT_TRUE(probe.boolValue);
+    EXPECT_EQ(UndoSnapshots(), 1);
+    Click(0);
+    EXPECT_FALSE(probe.boolValue);
+    EXPECT_EQ(UndoSnapshots(), 2);
+}
+
 TEST_F(PropertyPanelTest, AStringFieldCommitsOnlyOnEnter)
 {
     probe.className = "ButtonComponent";

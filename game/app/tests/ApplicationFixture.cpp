@@ -3,6 +3,7 @@
 #include "app/PlayState.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
+#include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
 
 #include <stdlib.h>
@@ -42,6 +43,10 @@ void ApplicationTest::StartApplication(Mode mode)
     std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
     originalCout = std::cout.rdbuf(realCout.rdbuf());
     application = std::make_unique<Application>(projectFolder);
+    // The game build would switch to its main menu on the first playing
+    // frame, and no object outlives a scene change there: tests stay in the
+    // scene they build.
+    LevelManager::GetInstance().wantedScene = GetFactory()->GetCurrentSceneName();
     // Windows of tests running beside this one take the focus, which would
     // open the pause menu.
     PauseMenuSystem::GetInstance().pauseLocked = true;
