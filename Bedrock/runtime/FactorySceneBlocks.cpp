@@ -112,19 +112,7 @@ void Factory::WriteGameObjectBlock(GameObject* object, std::ostream& out)
         }
         out << '\n';
     }
-    for (const std::map<std::string, int>::value_type& entry : object->components)
-    {
-        const ComponentMap::const_iterator group = componentMap.find(entry.first);
-        if (group == componentMap.end())
-        {
-            continue;
-        }
-        const ComponentGroup::const_iterator found = group->second.find(entry.second);
-        if (found != group->second.end())
-        {
-            WriteComponentBlock(found->second, out);
-        }
-    }
+    WriteComponentBlocks(object, componentMap, out);
 }
 
 std::vector<std::string> Factory::WritePrefabGameObjectBlock(GameObject* object, std::ostream& out)
@@ -154,19 +142,7 @@ std::vector<std::string> Factory::WritePrefabGameObjectBlock(GameObject* object,
         }
         out << '\n';
     }
-    for (const std::map<std::string, int>::value_type& entry : object->components)
-    {
-        const ComponentMap::const_iterator group = prefabComponentMap.find(entry.first);
-        if (group == prefabComponentMap.end())
-        {
-            continue;
-        }
-        const ComponentGroup::const_iterator found = group->second.find(entry.second);
-        if (found != group->second.end())
-        {
-            WriteComponentBlock(found->second, out);
-        }
-    }
+    WriteComponentBlocks(object, prefabComponentMap, out);
     return childNames;
 }
 
@@ -225,6 +201,25 @@ void Factory::WriteComponentBlock(Component* component, std::ostream& out)
             continue;
         }
         out << '\n';
+    }
+}
+
+// The object's components in its map's order, looked up in store; entries
+// the store does not hold are passed over.
+void Factory::WriteComponentBlocks(const GameObject* object, const ComponentMap& store, std::ostream& out)
+{
+    for (const std::map<std::string, int>::value_type& entry : object->components)
+    {
+        const ComponentMap::const_iterator group = store.find(entry.first);
+        if (group == store.end())
+        {
+            continue;
+        }
+        const ComponentGroup::const_iterator found = group->second.find(entry.second);
+        if (found != group->second.end())
+        {
+            WriteComponentBlock(found->second, out);
+        }
     }
 }
 

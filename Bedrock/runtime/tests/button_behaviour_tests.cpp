@@ -2,6 +2,7 @@
 
 #include "factory/graphics/components/SpriteComponent.h"
 #include "runtime/ButtonBehaviour.h"
+#include "runtime/LevelManager.h"
 
 #include <iterator>
 #include <string>
@@ -10,9 +11,7 @@
 namespace
 {
 
-// Every state's four settings differ from every other's, so a state that
-// read another state's settings shows.
-class ButtonStateTest : public FactoryTest
+class ButtonBehaviourTest : public FactoryTest
 {
 protected:
     void SetUp() override
@@ -21,6 +20,77 @@ protected:
         button = factory.CreateGameObject("Button", false);
         behaviour = dynamic_cast<ButtonBehaviour*>(factory.AddComponent(button, "ButtonBehaviour", false));
         sprite = dynamic_cast<SpriteComponent*>(factory.AddComponent(button, "SpriteComponent", false));
+        behaviour->Idle_Start = 10;
+        behaviour->Idle_End = 20;
+        behaviour->Hover_Start = 30;
+        behaviour->Hover_End = 40;
+        behaviour->Hover_PlayOnce = 5;
+    }
+
+    void Request(const std::string& state)
+    {
+        behaviour->requestedState = state;
+        behaviour->ApplyState();
+    }
+
+    GameObject*      button = nullptr;
+    ButtonBehaviour* behaviour = nullptr;
+    SpriteComponent* sprite = nullptr;
+};
+
+TEST_F(ButtonBehaviourTest, ARequestDifferentFromTheCurrentStateRestartsTheSprite)
+{
+    // Constructed into its initial state, with no sprite to show it on.
+    EXPECT_EQ(behaviour->currentState, "rollin");
+    Request("rollin");
+    EXPECT_EQ(sprite->startFrame, 0);
+
+    Request("idle");
+    EXPECT_EQ(sprite->startFrame, 10);
+    EXPECT_EQ(sprite->currentFrame, 10);
+    EXPECT_EQ(sprite->endFrame, 20);
+    EXPECT_FALSE(sprite->playOnce);
+
+    Request("hover");
+    EXPECT_EQ(sprite->endFrame, 40);
+    EXPECT_TRUE(sprite->playOnce);
+    sprite->currentFrame = 35;
+    Request("hover");
+    EXPECT_EQ(sprite->currentFrame, 35);
+
+    // An unknown state becomes current and leaves the sprite alone.
+    Request("Hover");
+    EXPECT_EQ(behaviour->currentState, "Hover");
+    EXPECT_EQ(sprite->currentFrame, 35);
+    Request("idle");
+    EXPECT_EQ(sprite->currentFrame, 10);
+}
+
+TEST_F(ButtonBehaviourTest, WithoutASpriteOnlyTheStateChanges)
+{
+    factory.RemoveComponent(button, "SpriteComponent", false);
+    Request("hover");
+    EXPECT_EQ(behaviour->currentState, "hover");
+}
+
+TEST_F(ButtonBehaviourTest, LoadNextLevelAsksTheLevelManagerForTheMainMenu)
+{
+    LevelManager& levels = LevelManager::GetInstance();
+    const std::string wanted = levels.wantedScene;
+    levels.wantedScene.clear();
+    behaviour->namedActions.at("loadNextLevel")();
+    EXPECT_EQ(levels.wantedScene, "MainMenu2");
+    levels.wantedScene = wanted;
+}
+
+// Every state's four settings differ from every other's, so a state that
+// read another state's settings shows.
+class ButtonStateTest : public ButtonBehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        ButtonBehaviourTest::SetUp();
         ASSERT_NE(behaviour, nullptr);
         ASSERT_NE(sprite, nullptr);
         int* const settings[] = {
@@ -38,16 +108,6 @@ protected:
             *settings[i] = values[i];
         }
     }
-
-    void Request(const std::string& state)
-    {
-        behaviour->requestedState = state;
-        behaviour->ApplyState();
-    }
-
-    GameObject*      button = nullptr;
-    ButtonBehaviour* behaviour = nullptr;
-    SpriteComponent* sprite = nullptr;
 };
 
 struct StateCase
