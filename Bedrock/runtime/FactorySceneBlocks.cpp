@@ -55,6 +55,22 @@ std::vector<std::string> ObjectLinkKeys(const std::string& value, const std::str
     return keys;
 }
 
+// The variable a cut line names, when it has the line's type word: a line
+// for a missing name or a changed type changes nothing.
+VarPair* FindLineVariable(VarMap& variables, const std::vector<std::string>& line)
+{
+    if (line.size() < 3)
+    {
+        return nullptr;
+    }
+    const VarMap::iterator found = variables.find(line[1]);
+    if (found == variables.end() || found->second.first != line[0])
+    {
+        return nullptr;
+    }
+    return &found->second;
+}
+
 } // namespace
 
 namespace Interface
@@ -225,21 +241,17 @@ void Factory::WriteComponentBlocks(const GameObject* object, const ComponentMap&
 
 void Factory::SetGameObjectVariableFromText(GameObject* object, const std::vector<std::string>& line)
 {
-    if (object == nullptr || line.size() < 3)
+    VarPair* const variable = object == nullptr ? nullptr : FindLineVariable(object->varMap, line);
+    if (variable == nullptr)
     {
         return;
     }
     const std::string& word = line[0];
     const std::string& name = line[1];
     const std::string& value = line[2];
-    const VarMap::iterator found = object->varMap.find(name);
-    if (found == object->varMap.end() || found->second.first != word)
-    {
-        return;
-    }
     if (word == "int" || word == "long" || word == "bool" || word == "string")
     {
-        ReadValueText(found->second.second, word, value);
+        ReadValueText(variable->second, word, value);
     }
     else if (IsListWord(word) && name == "childrenID")
     {
@@ -251,24 +263,19 @@ void Factory::SetGameObjectVariableFromText(GameObject* object, const std::vecto
 void Factory::SetComponentVariableFromText(Component* component, const std::vector<std::string>& line,
                                            bool deferLinks)
 {
-    if (component == nullptr || line.size() < 3)
+    VarPair* const variable = component == nullptr ? nullptr : FindLineVariable(component->varMap, line);
+    if (variable == nullptr)
     {
         return;
     }
     const std::string& word = line[0];
-    const std::string& name = line[1];
     const std::string& value = line[2];
-    const VarMap::iterator found = component->varMap.find(name);
-    if (found == component->varMap.end() || found->second.first != word)
-    {
-        return;
-    }
     if (!IsObjectListWord(word))
     {
-        ReadValueText(found->second.second, word, value);
+        ReadValueText(variable->second, word, value);
         return;
     }
-    std::vector<GameObject*>& links = *AnyCastOrNew<std::vector<GameObject*>>(&found->second.second);
+    std::vector<GameObject*>& links = *AnyCastOrNew<std::vector<GameObject*>>(&variable->second);
     links.clear();
     for (const std::string& key : ObjectLinkKeys(value, currentSceneName))
     {
