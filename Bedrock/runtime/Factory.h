@@ -167,6 +167,8 @@ public:
     void                      CopyGameObject(GameObject* destination, ComponentMap& destinationComponents,
                                              GameObject* source, ComponentMap& sourceComponents);
     void                      CopyToPrefab(GameObject* destination, GameObject* source, bool fromPrefabStore);
+    // The editor's Stop puts back the name a scene change during play replaced.
+    void                      SetCurrentSceneName(const std::string& sceneName);
     void                      CopyPrefabs(PrefabMap& destinationPrefabs, ComponentMap& destinationPrefabComponents,
                                           const PrefabMap& sourcePrefabs, const ComponentMap& sourcePrefabComponents);
 
@@ -205,6 +207,8 @@ private:
     void                      DiscardUnfiledObject(SceneReader& reader);
     void                      KeepFamiliesOfKeptObjects();
     std::unordered_map<std::string, std::vector<GameObject*>> IndexLiveSceneIDs() const;
+    void                      WriteComponentBlocks(const GameObject* object, const ComponentMap& store,
+                                                   std::ostream& out);
     void                      InitLiveComponents();
 
     // Shared by InstantiatePrefab and InstantiatePrefabHandle, which differ

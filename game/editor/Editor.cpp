@@ -4,8 +4,10 @@
 #include "factory/graphics/Graphics.h"
 #include "physics/Collider.h"
 #include "platform/SoundManager.h"
+#include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
+#include "runtime/PauseMenuSystem.h"
 #include "runtime/ZTime.h"
 
 #include <GL/glew.h>
@@ -13,12 +15,13 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 namespace
 {
 
-const char* const COLLIDER_CLASSES[] = { "BoxCollider", "SphereCollider", "MeshCollider", "CapsuleCollider" };
+const char* const COLLIDER_CLASSES[] = { "MeshCollider", "BoxCollider", "SphereCollider", "Collider" };
 
 } // namespace
 
@@ -100,22 +103,87 @@ void Editor::RecoverFromException()
     }
     Interface::FactoryInterface* const factory = GetFactory();
     factory->GetPlayState() = 0;
-    state = Stopped;
     console.Clear();
+    state = Stopped;
+    const bool restored = playBackupTaken;
+    RestorePlayBackup();
     SoundManager::GetInstance().StopAllAudio();
     selectedObject = nullptr;
-    if (editorOn)
+    factory->SaveScene("_BackUpScene", false);
+    if (!restored && !editorOn)
     {
-        factory->DestroyAllGameObjects(factory->GetGameObjectMap(), factory->GetComponentMap());
-        factory->SwapLiveAndBackup();
-        ReturnCollidersToPhysics();
-        factory->SaveScene("_BackUpScene", false);
+        // The game build took no backup at Play: keep what was live, then
+        // start the level over.
+        factory->ChangeScene(factory->GetCurrentSceneName());
+    }
+}
+
+void Editor::Play()
+{
+    Interface::FactoryInterface* const factory = GetFactory();
+    factory->GetPlayState() = 1;
+    PlayState& state = CurrentPlayState();
+    if (state == Stopped)
+    {
+        sceneNameAtPlay = factory->GetCurrentSceneName();
+        state = Starting;
+        factory->BackupScene();
+        factory->ReassignDeletedPtrs();
+        playBackupTaken = true;
+        if (!factory->FindGameObjectsWithComponent("CameraComponent").empty())
+        {
+            graphics::GetInstance().SwitchCam();
+        }
+    }
+    else if (state == Paused)
+    {
+        state = Playing;
+    }
+    std::cout << "start" << std::endl;
+}
+
+void Editor::Pause()
+{
+    GetFactory()->GetPlayState() = 2;
+    CurrentPlayState() = Paused;
+}
+
+void Editor::Stop()
+{
+    PlayState& state = CurrentPlayState();
+    if (state == Stopped)
+    {
         return;
     }
-    // The game build took no backup at Play: keep what was live, then start
-    // the level over.
-    factory->SaveScene("_BackUpScene", false);
-    factory->ChangeScene(factory->GetCurrentSceneName());
+    GetFactory()->GetPlayState() = 0;
+    PauseMenuSystem& pauseMenu = PauseMenuSystem::GetInstance();
+    pauseMenu.UnpauseGame();
+    pauseMenu.Reset();
+    state = Stopped;
+    std::cout << "stop" << std::endl;
+    const bool playedFromStopped = playBackupTaken;
+    RestorePlayBackup();
+    SoundManager::GetInstance().StopAllAudio();
+    selectedObject = nullptr;
+    // A scene change during play must not outlive it.
+    if (playedFromStopped)
+    {
+        Interface::Factory::GetInstance()->SetCurrentSceneName(sceneNameAtPlay);
+    }
+}
+
+void Editor::RestorePlayBackup()
+{
+    if (!playBackupTaken)
+    {
+        return;
+    }
+    playBackupTaken = false;
+    Interface::FactoryInterface* const factory = GetFactory();
+    factory->DestroyAllGameObjects(factory->GetGameObjectMap(), factory->GetComponentMap());
+    factory->ClearDeletedPtrs();
+    factory->SwapLiveAndBackup();
+    ReturnCollidersToPhysics();
 }
 
 void Editor::ReturnCollidersToPhysics()
@@ -124,13 +192,23 @@ void Editor::ReturnCollidersToPhysics()
     {
         for (GameObjectGroup::value_type& entry : group.second)
         {
+            GameObject* const object = entry.second;
+            if (object == nullptr)
+            {
+                continue;
+            }
             for (const char* const className : COLLIDER_CLASSES)
             {
-                Collider* const collider = dynamic_cast<Collider*>(entry.second->GetComponent(className));
+                Collider* const collider = dynamic_cast<Collider*>(object->GetComponent(className));
                 if (collider != nullptr)
                 {
                     collider->AddToPhysics();
                 }
+            }
+            Component* const text = object->GetComponent("TextComponent");
+            if (text != nullptr)
+            {
+                text->Init();
             }
         }
     }

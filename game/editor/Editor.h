@@ -29,6 +29,11 @@ public:
     void                        Update();
     // After a crash during play: back to Stopped with a scene to go on with.
     void                        RecoverFromException();
+    // The Play, Pause and Stop buttons. Play from stopped saves the scene,
+    // which Stop brings back.
+    void                        Play();
+    void                        Pause();
+    void                        Stop();
 
     bool                        editorOn = false;
     // Five per full frame: input, window messages, sound, play and physics,
@@ -44,12 +49,19 @@ public:
     DebugConsole                console;
     std::vector<std::string>    assetFiles;
     GameObject*                 selectedObject = nullptr;
+    std::string                 sceneNameAtPlay;
 
 private:
-    // Colliders of the restored scene go back into physics.
+    // The played scene goes and the one saved at Play comes back. Without a
+    // saved scene (Pause pressed while stopped, or the game build, which
+    // never saves one) the live scene stays.
+    void                        RestorePlayBackup();
+    // Colliders and texts of the restored scene rejoin physics and the text
+    // pass.
     static void                 ReturnCollidersToPhysics();
 
     bool                        rendererReady = false;
+    bool                        playBackupTaken = false;
 };
 
 // Queues the ground grid as debug lines of the current frame.

@@ -1,0 +1,165 @@
+#include "runtime/EditorObjectStorage.h"
+
+#include "math/Quaternion.h"
+#include "runtime/DecomposeMatrix.h"
+#include "runtime/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+using MathLib::ZMatrix4;
+using MathLib::ZQuaternion;
+using MathLib::ZVector3;
+
+namespace
+{
+
+// The Transform's own conversion: the average matrix must be the one a
+// Transform with the average values would compute.
+const float cDegreesToRadians = 0.01745328f;
+
+ZQuaternion AxisQuaternion(int axis, float degrees)
+{
+    const float half = degrees * cDegreesToRadians * 0.5f;
+    const float s = std::sin(half);
+    const float c = std::cos(half);
+    return ZQuaternion(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
+}
+
+// Scale, then the rotation of the Euler angles, then the translation.
+ZMatrix4 LocalMatrix(const Transform& transform)
+{
+    ZMatrix4 scale;
+    scale.Scale(transform.m_scale);
+    const ZQuaternion qx = AxisQuaternion(0, transform.m_rotationAxis.x);
+    const ZQuaternion qy = AxisQuaternion(1, transform.m_rotationAxis.y);
+    const ZQuaternion qz = AxisQuaternion(2, transform.m_rotationAxis.z);
+    const ZMatrix4 rotation = (qz * qy * qx).getMat();
+    ZMatrix4 translation;
+    translation.Translate(transform.m_position);
+    return translation.Concat(rotation).Concat(scale);
+}
+
+Transform* TransformOf(GameObject* object)
+{
+    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
+}
+
+} // namespace
+
+void EditorObjectStorage::addSelectedObj(GameObject* object)
+{
+    const Transform* const transform = TransformOf(object);
+    if (transform == nullptr)
+    {
+        return;
+    }
+    selection.push_back(object);
+    matrixSum += transform->m_modelMatrix;
+    CalAvgMat();
+}
+
+void EditorObjectStorage::removeSelectedObj(GameObject* object)
+{
+    const std::vector<GameObject*>::iterator found = std::find(selection.begin(), selection.end(), object);
+    if (found == selection.end())
+    {
+        return;
+    }
+    selection.erase(found);
+    // A Transform removed since the selection leaves its matrix in the sum.
+    const Transform* const transform = TransformOf(object);
+    if (transform != nullptr)
+    {
+        matrixSum -= transform->m_modelMatrix;
+    }
+    CalAvgMat();
+}
+
+void EditorObjectStorage::clear()
+{
+    selection.clear();
+    differences.clear();
+    matrixSum = ZMatrix4();
+    averageMatrix = ZMatrix4();
+}
+
+bool EditorObjectStorage::empty() const
+{
+    return selection.empty();
+}
+
+std::uint64_t EditorObjectStorage::size() const
+{
+    return selection.size();
+}
+
+GameObject* EditorObjectStorage::firstObject() const
+{
+    return selection.empty() ? nullptr : selection.front();
+}
+
+ZMatrix4 EditorObjectStorage::ObjMat() const
+{
+    return averageMatrix;
+}
+
+ZMatrix4 EditorObjectStorage::AllAvg() const
+{
+    return averageMatrix;
+}
+
+Transform& EditorObjectStorage::GetAvgTransform()
+{
+    return averageTransform;
+}
+
+std::vector<GameObject*> EditorObjectStorage::AllObj() const
+{
+    return selection;
+}
+
+std::vector<Transform> EditorObjectStorage::AllDiff() const
+{
+    return differences;
+}
+
+void EditorObjectStorage::UpdateTransform(ZVector3& position, ZVector3& scale, ZVector3& rotationAxis)
+{
+    averageTransform.m_position = position;
+    averageTransform.m_scale = scale;
+    averageTransform.m_rotationAxis = rotationAxis;
+    const std::size_t count = std::min(selection.size(), differences.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Transform* const transform = TransformOf(selection[i]);
+        if (transform == nullptr)
+        {
+            continue;
+        }
+        const Transform& difference = differences[i];
+        transform->m_position = difference.m_position + position;
+        transform->m_scale = difference.m_scale + scale;
+        transform->m_rotationAxis = difference.m_rotationAxis + rotationAxis;
+        transform->ApplyTRS();
+    }
+    averageMatrix = LocalMatrix(averageTransform);
+}
+
+void EditorObjectStorage::CalAvgMat()
+{
+    if (selection.empty())
+    {
+        return;
+    }
+    averageMatrix = matrixSum / static_cast<float>(selection.size());
+    DecomposeMatrix(averageMatrix.ToFloats(), averageTransform.m_position.ToFloats(),
+                    averageTransform.m_rotationAxis.ToFloats(), averageTransform.m_scale.ToFloats());
+    differences.clear();
+    for (GameObject* const object : selection)
+    {
+        const Transform* const transform = TransformOf(object);
+        // A stand-in keeps entry i with object i; UpdateTransform skips it.
+        differences.push_back(transform != nullptr ? transform->Difference(averageTransform) : averageTransform);
+    }
+}
