@@ -32,7 +32,14 @@ WindowManager::WindowManager(Messenger* messenger_, const std::string& projectFo
     aspect = static_cast<float>(width) / static_cast<float>(height);
 }
 
-WindowManager::~WindowManager() = default;
+WindowManager::~WindowManager()
+{
+    for (const HWND window : windows)
+    {
+        platform::SetWindowUserData(window, nullptr);
+        platform::DestroyWindow(window);
+    }
+}
 
 void WindowManager::Initialize()
 {

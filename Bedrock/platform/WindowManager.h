@@ -21,7 +21,8 @@ public:
     explicit            WindowManager(Messenger* messenger);
     // Reads the "config.cfg" of the given project folder (ending in '/').
                         WindowManager(Messenger* messenger, const std::string& projectFolder);
-    // The windows stay; they end with the process.
+    // Destroys its windows: their messages must not reach a manager that is
+    // gone.
     virtual             ~WindowManager();
 
     WindowManager(const WindowManager&) = delete;

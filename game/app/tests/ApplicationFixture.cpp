@@ -1,6 +1,7 @@
 #include "app/tests/ApplicationFixture.h"
 
 #include "app/PlayState.h"
+#include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
@@ -42,6 +43,8 @@ void ApplicationTest::StartApplication(Mode mode)
     projectFolder = std::string(folderTemplate) + "/";
     std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
     originalCout = std::cout.rdbuf(realCout.rdbuf());
+    // The cursor is the process's: an earlier game-build test hid it.
+    platform::ShowCursor(true);
     application = std::make_unique<Application>(projectFolder);
     // The game build would switch to its main menu on the first playing
     // frame, and no object outlives a scene change there: tests stay in the
