@@ -1,5 +1,6 @@
 #include "runtime/Factory.h"
 
+#include "factory/graphics/components/MaterialComponent.h"
 #include "runtime/Component.h"
 #include "runtime/FactoryReload.h"
 #include "runtime/FileWatcher.h"
@@ -33,6 +34,11 @@ void Factory::Teardown()
     DeleteObjects(backupGameObjectMap);
     DeleteComponents(prefabComponentMap);
     for (PrefabMap::value_type& entry : prefabMap)
+    {
+        delete entry.second;
+        entry.second = nullptr;
+    }
+    for (MaterialMap::value_type& entry : materialMap)
     {
         delete entry.second;
         entry.second = nullptr;

@@ -1,5 +1,6 @@
 #include "runtime/tests/FactoryFixture.h"
 
+#include "factory/graphics/components/MaterialComponent.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
 
@@ -34,6 +35,12 @@ public:
     Component* Clone() override { return new TeardownProbe(*this); }
 
     const char* label = "made";
+};
+
+class MaterialProbe : public MaterialComponent
+{
+public:
+    ~MaterialProbe() override { std::fprintf(stderr, "material deleted\n"); }
 };
 
 GameObject* FileLive(Interface::Factory& factory, const char* name, int id)
@@ -81,6 +88,7 @@ TEST(FactoryTeardown, AProcessWithFilledStoresExitsCleanly)
             FileComponent(factory.GetPrefabComponentMap(), templateObject, "prefab", 3);
             Interface::Factory::GetClassDataMap()["TeardownProbe"] = new TeardownProbe("registered");
             factory.GetOldPrototypes()["TeardownProbe"] = new TeardownProbe("replaced");
+            factory.GetMaterialMap()["Hull"] = new MaterialProbe();
 
             factory.Init();
             std::exit(0);
@@ -89,6 +97,7 @@ TEST(FactoryTeardown, AProcessWithFilledStoresExitsCleanly)
         "live ship deleted, 2 listed\n"
         "live wing deleted, 1 listed\n"
         ".*prefab deleted, 0 listed\n"
+        "material deleted\n"
         ".*registered deleted, 0 listed\n"
         ".*replaced deleted, 0 listed\n");
 }
