@@ -4,10 +4,14 @@
 
 // g++ 12 with the sanitizers reports uninitialised std::function members
 // inside <regex>'s own automaton; the warning is about the library, not us.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 
 namespace
 {
