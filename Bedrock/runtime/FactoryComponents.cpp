@@ -141,10 +141,20 @@ Component* Factory::CloneComponent(GameObject* owner, Component* source, Compone
     destination[clone->className][clone->componentID] = clone;
     clone->owner = owner;
     ++storeGeneration;
+    // Both tables are sorted by name: one walk over the two matches them,
+    // where a look-up per variable would compare names again and again.
+    VarMap::const_iterator original = source->varMap.begin();
     for (VarMap::value_type& variable : clone->varMap)
     {
-        const VarMap::const_iterator original = source->varMap.find(variable.first);
-        if (original != source->varMap.end())
+        while (original != source->varMap.end() && original->first < variable.first)
+        {
+            ++original;
+        }
+        if (original == source->varMap.end())
+        {
+            break;
+        }
+        if (original->first == variable.first)
         {
             variable.second.second.CopyValue(original->second.second);
         }

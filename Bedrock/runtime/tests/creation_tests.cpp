@@ -450,6 +450,37 @@ TEST_F(CreationTest, RemovingAComponentDeletesItWhereItIsFound)
     EXPECT_EQ(ship->components.count("MeshComponent"), 1u);
 }
 
+// After a reload a source's table can lack names its class has now and hold
+// names it dropped: only the names both share are copied.
+TEST_F(CreationTest, ACloneCopiesTheVariablesItsSourceShares)
+{
+    GameObject* const ship = Create("Ship", { "MeshComponent" });
+    MeshComponent* const source = ship->GetComponent<MeshComponent>();
+    source->m_SceneID = 7;
+    source->m_EntryName = "wing";
+    source->m_SceneName = "hull";
+    source->m_isMain = true;
+    source->varMap.erase("m_MeshEntryID");
+    source->varMap.erase("m_isInstance");
+    int dropped = 5;
+    AssignVariable(source->varMap["m_Dropped"], std::pair<std::string, int*>("int", &dropped));
+    AssignVariable(source->varMap["a_Dropped"], std::pair<std::string, int*>("int", &dropped));
+    ComponentMap backup;
+
+    MeshComponent* const clone = dynamic_cast<MeshComponent*>(factory.CloneComponent(ship, source, backup, backup, false));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->m_SceneID, 7);
+    EXPECT_EQ(clone->m_EntryName, "wing");
+    EXPECT_EQ(clone->m_SceneName, "hull");
+    EXPECT_TRUE(clone->m_isMain);
+    EXPECT_EQ(clone->m_MeshEntryID, 0);
+    EXPECT_EQ(clone->varMap.count("m_Dropped"), 0u);
+    EXPECT_EQ(clone->varMap.count("a_Dropped"), 0u);
+    source->varMap.erase("m_Dropped");
+    source->varMap.erase("a_Dropped");
+    delete clone;
+}
+
 TEST_F(CreationTest, ACloneKeepsItsSourcesIdOrTakesANewOne)
 {
     GameObject* const ship = Create("Ship", { "MeshComponent" });
