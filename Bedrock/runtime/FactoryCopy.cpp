@@ -9,17 +9,6 @@
 namespace
 {
 
-Component* FiledComponent(ComponentMap& store, const std::string& className, int componentId)
-{
-    const ComponentMap::iterator group = store.find(className);
-    if (group == store.end())
-    {
-        return nullptr;
-    }
-    const ComponentGroup::iterator found = group->second.find(componentId);
-    return found != group->second.end() ? found->second : nullptr;
-}
-
 // Takes the object's colliders of the named classes out of physics.
 void RemoveCollidersFromPhysics(GameObject* object, ComponentMap& store, std::initializer_list<const char*> classes)
 {
@@ -58,7 +47,7 @@ void Factory::CopyGameObject(GameObject* destination, ComponentMap& destinationC
     CopyObjectFields(destination, source);
     for (const std::map<std::string, int>::value_type& entry : source->components)
     {
-        Component* const original = FiledComponent(sourceComponents, entry.first, entry.second);
+        Component* const original = source->GetComponent(entry.first, &sourceComponents);
         Component* const clone = CloneComponent(destination, original, destinationComponents, sourceComponents, false);
         if (clone != nullptr)
         {
@@ -74,7 +63,7 @@ void Factory::CopyToPrefab(GameObject* destination, GameObject* source, bool fro
     ComponentMap& sourceComponents = fromPrefabStore ? prefabComponentMap : componentMap;
     for (const std::map<std::string, int>::value_type& entry : source->components)
     {
-        Component* const original = FiledComponent(sourceComponents, entry.first, entry.second);
+        Component* const original = source->GetComponent(entry.first, &sourceComponents);
         Component* const clone = CloneComponent(destination, original, prefabComponentMap, sourceComponents, true);
         if (clone == nullptr)
         {

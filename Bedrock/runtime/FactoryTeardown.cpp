@@ -7,9 +7,6 @@
 #include "runtime/GameObject.h"
 #include "platform/Process.h"
 
-#include <cstddef>
-#include <iostream>
-
 namespace Interface
 {
 

@@ -196,8 +196,12 @@ void LevelManager::SlideMainMenu()
     {
         menuPressed = true;
     }
+    if (!menuPressed)
+    {
+        return;
+    }
     GameObject* const screen = GetFactory()->FindGameObject(cMenuScreen);
-    if (screen == nullptr || !menuPressed)
+    if (screen == nullptr)
     {
         return;
     }
