@@ -1,40 +1,24 @@
 #include "runtime/EditorObjectStorage.h"
 
-#include "math/Quaternion.h"
 #include "runtime/DecomposeMatrix.h"
 #include "runtime/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
 
 using MathLib::ZMatrix4;
-using MathLib::ZQuaternion;
 using MathLib::ZVector3;
 
 namespace
 {
-
-// The Transform's own conversion: the average matrix must be the one a
-// Transform with the average values would compute.
-const float cDegreesToRadians = 0.01745328f;
-
-ZQuaternion AxisQuaternion(int axis, float degrees)
-{
-    const float half = degrees * cDegreesToRadians * 0.5f;
-    const float s = std::sin(half);
-    const float c = std::cos(half);
-    return ZQuaternion(axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f, c);
-}
 
 // Scale, then the rotation of the Euler angles, then the translation.
 ZMatrix4 LocalMatrix(const Transform& transform)
 {
     ZMatrix4 scale;
     scale.Scale(transform.m_scale);
-    const ZQuaternion qx = AxisQuaternion(0, transform.m_rotationAxis.x);
-    const ZQuaternion qy = AxisQuaternion(1, transform.m_rotationAxis.y);
-    const ZQuaternion qz = AxisQuaternion(2, transform.m_rotationAxis.z);
-    const ZMatrix4 rotation = (qz * qy * qx).getMat();
+    // The Transform's own conversion: the average matrix must be the one a
+    // Transform with the average values would compute.
+    const ZMatrix4 rotation = Transform::AngleRotation(transform.m_rotationAxis);
     ZMatrix4 translation;
     translation.Translate(transform.m_position);
     return translation.Concat(rotation).Concat(scale);

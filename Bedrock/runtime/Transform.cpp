@@ -181,19 +181,24 @@ JointComponent* Transform::ScanOwnerComponents()
     return joint;
 }
 
+ZMatrix4 Transform::AngleRotation(const ZVector3& degrees)
+{
+    const ZQuaternion qx = AxisQuaternion(0, degrees.x);
+    const ZQuaternion qy = AxisQuaternion(1, degrees.y);
+    const ZQuaternion qz = AxisQuaternion(2, degrees.z);
+    return (qz * qy * qx).getMat();
+}
+
 void Transform::RebuildMatrices(const JointComponent* joint)
 {
     ZMatrix4 scale;
     scale.Scale(m_scale);
 
-    const ZQuaternion qx = AxisQuaternion(0, m_rotationAxis.x);
-    const ZQuaternion qy = AxisQuaternion(1, m_rotationAxis.y);
-    const ZQuaternion qz = AxisQuaternion(2, m_rotationAxis.z);
     // While the game is paused the rotation holds still; a LookAt rotation
     // stands in for the angles once.
     if (!m_rotationGiven && !graphics::GetInstance().paused)
     {
-        m_rotationMatrix = (qz * qy * qx).getMat();
+        m_rotationMatrix = AngleRotation(m_rotationAxis);
         m_angleRotationMatrix = m_rotationMatrix;
     }
     m_right = m_rotationMatrix.Basis3X();

@@ -42,6 +42,8 @@ public:
     // The rotation of the hierarchy matrix in degrees, as the last ApplyTRS
     // left it. Decomposed on first reading: few ever read it.
     MathLib::ZVector3 WorldRotation() const;
+    // The rotation of angles in degrees: about x first, then y, then z.
+    static MathLib::ZMatrix4 AngleRotation(const MathLib::ZVector3& degrees);
 
     MathLib::ZVector3 m_position = MathLib::ZVector3(3.0f, 2.0f, 0.0f);
     MathLib::ZVector3 m_world_pos;
