@@ -290,7 +290,6 @@ private:
     int                                                  undoIndex = -1;
     int                                                  lastUndoIndex = -1;
     int                                                  buildCount = 0;
-    int                                                  oldestLoadedBuild = 0;
     int                                                  keptObjectCount = 0;
     std::vector<Component*>                              lateStartList;
     std::map<std::vector<GameObject*>*, std::vector<std::string>> pendingObjectLinks;

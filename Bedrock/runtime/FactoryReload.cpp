@@ -96,7 +96,6 @@ bool Factory::RecompileScripts(bool all)
             UnloadLibraryCopies();
         }
         loadedLibraries.push_back({ copy, number });
-        oldestLoadedBuild = loadedLibraries.front().number;
         watcher.ClearChangedClasses();
     }
     // A failed build keeps the watcher's list, so the next one tries again.
