@@ -86,15 +86,6 @@ void WriteJoinedVectors(std::ostream& out, const VarEntry& entry)
     }
 }
 
-void WriteJoinedBools(std::ostream& out, const VarEntry& entry)
-{
-    const std::vector<bool>& elements = *AnyCastOrNew<std::vector<bool>>(&entry);
-    for (size_t index = 0; index < elements.size(); ++index)
-    {
-        out << (index != 0 ? "|" : "") << (elements[index] ? 1 : 0);
-    }
-}
-
 std::vector<float> ReadFloats(const std::string& value)
 {
     std::vector<float> numbers;
@@ -386,7 +377,7 @@ void WriteContainerText(std::ostream& out, const VarEntry& entry)
     }
     else if (element == "bool")
     {
-        WriteJoinedBools(out, entry);
+        WriteJoined<bool>(out, entry);
     }
     else if (element == "Vector2")
     {

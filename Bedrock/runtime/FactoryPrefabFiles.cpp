@@ -12,7 +12,8 @@
 #include <set>
 #include <system_error>
 
-// Writing prefab templates and materials to their files.
+// Writing prefab templates and materials to their files, and the helpers
+// that the scene files share.
 
 namespace
 {
@@ -75,9 +76,14 @@ void CopyMaterialVariables(MaterialComponent* target, const MaterialComponent* s
 
 } // namespace
 
+bool IsPlainFileName(const std::string& name)
+{
+    return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 bool IsPlainResourceName(const char* operation, const std::string& name)
 {
-    if (name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos)
+    if (IsPlainFileName(name))
     {
         return true;
     }
@@ -111,6 +117,31 @@ bool WriteFileReplacing(const std::string& path, const std::function<void(std::o
     return false;
 }
 
+bool FileLines::Next(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+    {
+        return false;
+    }
+    ++lineNumber;
+    lineCut = in.eof();
+    if (!line.empty() && line.back() == '\r')
+    {
+        line.pop_back();
+    }
+    return true;
+}
+
+void FileLines::Report(const std::string& fault) const
+{
+    ReportAt(lineNumber, fault);
+}
+
+void FileLines::ReportAt(int line, const std::string& fault) const
+{
+    std::cout << path << ':' << line << ": " << fault << std::endl;
+}
+
 namespace Interface
 {
 
@@ -130,6 +161,16 @@ void Factory::RedirectResourceFolder(const std::string& rootName, const std::str
     {
         resourceRedirects[rootName] = folder;
     }
+}
+
+std::string Factory::GetResourcesFolder() const
+{
+    return ResourceFolder("Resources");
+}
+
+void Factory::SetResourcesFolder(const std::string& folder)
+{
+    RedirectResourceFolder("Resources", folder);
 }
 
 GameObject* Factory::SavePrefab(const std::string& prefabName, GameObject* source)

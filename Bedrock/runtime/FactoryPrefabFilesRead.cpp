@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,35 +18,26 @@
 namespace
 {
 
-// Where the readers are, for their messages.
-struct ReadPosition
-{
-    std::string path;
-    int         line = 0;
-    bool        lineCut = false;  // the last line read had no line end
-};
+// The file being read. The readers take only the stream, so where they are
+// is kept here.
+FileLines gLines;
 
-ReadPosition gPosition;
-
-// The next line without its line end (and a carriage return before it).
-bool NextLine(std::istream& in, std::string& line)
+// Runs one block reader: empty, or what stopped it, a failed number
+// conversion included.
+std::string ReadBlock(const std::function<std::string()>& read)
 {
-    if (!std::getline(in, line))
+    try
     {
-        return false;
+        return read();
     }
-    ++gPosition.line;
-    gPosition.lineCut = in.eof();
-    if (!line.empty() && line.back() == '\r')
+    catch (const std::logic_error& conversion)
     {
-        line.pop_back();
+        return std::string("bad number (") + conversion.what() + ")";
     }
-    return true;
-}
-
-void Report(const std::string& what)
-{
-    std::cout << gPosition.path << ":" << gPosition.line << ": " << what << std::endl;
+    catch (const std::exception& failure)
+    {
+        return failure.what();
+    }
 }
 
 bool Contains(const std::string& line, const char* text)
@@ -99,11 +90,11 @@ void Factory::LoadResourceFolder(const std::string& folderName, const std::strin
         {
             continue;
         }
-        gPosition = ReadPosition{ file.string(), 0, false };
+        gLines = FileLines(file.string());
         try
         {
             std::string line;
-            while (NextLine(in, line))
+            while (gLines.Next(in, line))
             {
                 // A reader that stops early ends the file: its later lines
                 // could start a prefab of their own.
@@ -119,41 +110,30 @@ void Factory::LoadResourceFolder(const std::string& folderName, const std::strin
         }
         catch (const std::exception& error)
         {
-            Report(error.what());
+            gLines.Report(error.what());
         }
     }
-    gPosition = ReadPosition{};
+    gLines = FileLines();
 }
 
 bool Factory::ReadPrefab(std::ifstream& in)
 {
     GameObject* const prefab = new GameObject();
-    std::string error;
-    int nameLine = gPosition.line;
-    try
+    int nameLine = gLines.Line();
+    const std::string error = ReadBlock([&]() { return ReadPrefabBlock(in, prefab, nameLine); });
+    if (!error.empty())
     {
-        error = ReadPrefabBlock(in, prefab, nameLine);
+        gLines.Report(error);
+        DiscardPrefab(prefab);
+        return false;
     }
-    catch (const std::logic_error& conversion)
+    GameObject*& stored = prefabMap[prefab->prefabName];
+    if (stored == nullptr)
     {
-        error = std::string("bad number (") + conversion.what() + ")";
+        stored = prefab;
+        return true;
     }
-    catch (const std::exception& failure)
-    {
-        error = failure.what();
-    }
-    if (error.empty())
-    {
-        GameObject*& stored = prefabMap[prefab->prefabName];
-        if (stored == nullptr)
-        {
-            stored = prefab;
-            return true;
-        }
-        gPosition.line = nameLine;
-        error = "prefab \"" + prefab->prefabName + "\" is read already; this one is dropped";
-    }
-    Report(error);
+    gLines.ReportAt(nameLine, "prefab \"" + prefab->prefabName + "\" is read already; this one is dropped");
     DiscardPrefab(prefab);
     return false;
 }
@@ -162,32 +142,21 @@ bool Factory::ReadMaterial(std::ifstream& in)
 {
     MaterialComponent* const material = new MaterialComponent();
     material->className = "MaterialComponent";
-    std::string error;
-    int nameLine = gPosition.line;
-    try
+    int nameLine = gLines.Line();
+    const std::string error = ReadBlock([&]() { return ReadMaterialBlock(in, material, nameLine); });
+    if (!error.empty())
     {
-        error = ReadMaterialBlock(in, material, nameLine);
+        gLines.Report(error);
+        delete material;
+        return false;
     }
-    catch (const std::logic_error& conversion)
+    MaterialComponent*& stored = materialMap[material->materialName];
+    if (stored == nullptr)
     {
-        error = std::string("bad number (") + conversion.what() + ")";
+        stored = material;
+        return true;
     }
-    catch (const std::exception& failure)
-    {
-        error = failure.what();
-    }
-    if (error.empty())
-    {
-        MaterialComponent*& stored = materialMap[material->materialName];
-        if (stored == nullptr)
-        {
-            stored = material;
-            return true;
-        }
-        gPosition.line = nameLine;
-        error = "material \"" + material->materialName + "\" is read already; this one is dropped";
-    }
-    Report(error);
+    gLines.ReportAt(nameLine, "material \"" + material->materialName + "\" is read already; this one is dropped");
     delete material;
     return false;
 }
@@ -195,7 +164,7 @@ bool Factory::ReadMaterial(std::ifstream& in)
 std::string Factory::ReadPrefabBlock(std::istream& in, GameObject* prefab, int& nameLine)
 {
     std::string line;
-    bool more = NextLine(in, line);
+    bool more = gLines.Next(in, line);
     bool anyObjectLine = false;
     while (more && !Contains(line, "---"))
     {
@@ -205,11 +174,11 @@ std::string Factory::ReadPrefabBlock(std::istream& in, GameObject* prefab, int& 
             SetGameObjectVariableFromText(prefab, parsed);
             if (parsed[1] == "prefabName")
             {
-                nameLine = gPosition.line;
+                nameLine = gLines.Line();
             }
             anyObjectLine = true;
         }
-        more = NextLine(in, line);
+        more = gLines.Next(in, line);
     }
     if (!anyObjectLine)
     {
@@ -218,7 +187,7 @@ std::string Factory::ReadPrefabBlock(std::istream& in, GameObject* prefab, int& 
     // Here line is a "---" line, or the file has ended.
     while (more)
     {
-        if (!NextLine(in, line))
+        if (!gLines.Next(in, line))
         {
             return "the prefab ends after \"---\"";
         }
@@ -240,14 +209,14 @@ std::string Factory::ReadPrefabBlock(std::istream& in, GameObject* prefab, int& 
         {
             return "unknown class \"" + className + "\"";
         }
-        more = NextLine(in, line);
+        more = gLines.Next(in, line);
         while (more && !Contains(line, "---"))
         {
             SetComponentVariableFromText(component, ParseLineFromFile(line), false);
-            more = NextLine(in, line);
+            more = gLines.Next(in, line);
         }
     }
-    if (gPosition.lineCut)
+    if (gLines.LineCut())
     {
         return "the file ends inside a line";
     }
@@ -258,7 +227,7 @@ std::string Factory::ReadMaterialBlock(std::istream& in, MaterialComponent* mate
 {
     std::string line;
     bool anyVariableLine = false;
-    while (NextLine(in, line))
+    while (gLines.Next(in, line))
     {
         if (line == "MaterialComponent:")
         {
@@ -280,7 +249,7 @@ std::string Factory::ReadMaterialBlock(std::istream& in, MaterialComponent* mate
         SetComponentVariableFromText(material, parsed, false);
         if (parsed[1] == "materialName")
         {
-            nameLine = gPosition.line;
+            nameLine = gLines.Line();
         }
         anyVariableLine = true;
     }
@@ -288,7 +257,7 @@ std::string Factory::ReadMaterialBlock(std::istream& in, MaterialComponent* mate
     {
         return "the material has no variable lines";
     }
-    if (gPosition.lineCut)
+    if (gLines.LineCut())
     {
         return "the file ends inside a line";
     }

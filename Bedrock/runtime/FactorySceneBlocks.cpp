@@ -76,16 +76,6 @@ VarPair* FindLineVariable(VarMap& variables, const std::vector<std::string>& lin
 namespace Interface
 {
 
-std::string Factory::GetResourcesFolder() const
-{
-    return ResourceFolder("Resources");
-}
-
-void Factory::SetResourcesFolder(const std::string& folder)
-{
-    RedirectResourceFolder("Resources", folder);
-}
-
 // References are written as the key the referenced object gets in this very
 // file, so they find it again after a load has renumbered every object.
 void Factory::WriteGameObjectBlock(GameObject* object, std::ostream& out)

@@ -5,15 +5,14 @@
 #include "reflection/TextParsing.h"
 #include "runtime/Component.h"
 #include "runtime/CoroutineSystem.h"
+#include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
 #include "runtime/PauseMenuSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 namespace
@@ -25,7 +24,7 @@ const char* const cObjectSeparator = "==============================";
 // A name typed for a scene is a file name, never a path.
 bool IsPlainSceneName(const std::string& sceneName, const char* operation)
 {
-    if (sceneName.find_first_of("/\\") == std::string::npos && sceneName.find("..") == std::string::npos)
+    if (IsPlainFileName(sceneName))
     {
         return true;
     }
@@ -118,40 +117,15 @@ bool Holds(const std::string& line, const char* text)
 namespace Interface
 {
 
-// The lines of one scene file, counted, without the carriage return that a
-// Windows line end leaves; and the object that is being read from them.
-class Factory::SceneReader
+// The lines of one scene file, and the object that is being read from them.
+class Factory::SceneReader : public FileLines
 {
 public:
-    SceneReader(std::istream& in, const std::string& path) : in(in), path(path) {}
+    SceneReader(std::istream& in, const std::string& path) : FileLines(path), in(in) {}
 
     bool Next(std::string& line)
     {
-        if (!std::getline(in, line))
-        {
-            return false;
-        }
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-        {
-            line.pop_back();
-        }
-        return true;
-    }
-
-    void Report(const std::string& fault) const
-    {
-        ReportAt(lineNumber, fault);
-    }
-
-    void ReportAt(int line, const std::string& fault) const
-    {
-        std::cout << path << ':' << line << ": " << fault << std::endl;
-    }
-
-    int Line() const
-    {
-        return lineNumber;
+        return FileLines::Next(in, line);
     }
 
     GameObject* object = nullptr;
@@ -159,9 +133,7 @@ public:
     bool        addedFamily = false;
 
 private:
-    std::istream&     in;
-    const std::string path;
-    int               lineNumber = 0;
+    std::istream& in;
 };
 
 bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
@@ -175,15 +147,8 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
     {
         currentSceneName = sceneName;
     }
-    // The old file stays until the new one is complete.
-    const std::string temporary = path + ".saving";
-    std::error_code ignored;
+    return WriteFileReplacing(path, [this](std::ostream& out)
     {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out)
-        {
-            return false;
-        }
         WriteSceneHead(out, sceneKeyCounter);
         for (GameObjectMap::value_type& group : gameObjectMap)
         {
@@ -196,21 +161,7 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
                 }
             }
         }
-        out.close();
-        if (!out)
-        {
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed)
-    {
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool Factory::LoadScene(const std::string& sceneName)
