@@ -202,12 +202,9 @@ bool Factory::LoadScene(const std::string& sceneName)
             }
         }
     }
-    catch (const std::invalid_argument& error)
-    {
-        reader.Report(error.what());
-        complete = false;
-    }
-    catch (const std::out_of_range& error)
+    // A bad number, and anything else that stops the reading, ends this file
+    // only.
+    catch (const std::exception& error)
     {
         reader.Report(error.what());
         complete = false;
