@@ -35,6 +35,9 @@ public:
     // The generic inspector widgets, then AddToImGUIPlusPlus; see PropertyPanel.h.
     void               AddToImGUI();
 
+    // The show value of a variable the property panel leaves out.
+    static constexpr int cHidden = 0;
+
     // The last registration of a name wins, show included.
     template<typename T>
     void AddVariable(const char* name, T* member, int show = 1);

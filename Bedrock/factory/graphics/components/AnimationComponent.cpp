@@ -1,13 +1,6 @@
 #include "factory/graphics/components/AnimationComponent.h"
 
-namespace
-{
-
-// The component draws its own panel.
-const int cHidden = 0;
-
-} // namespace
-
+// The component draws its own panel, so the generic one shows none of it.
 AnimationComponent::AnimationComponent()
 {
     AddVariable("m_names", &m_names, cHidden);

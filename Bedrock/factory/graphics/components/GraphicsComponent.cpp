@@ -1,12 +1,5 @@
 #include "factory/graphics/components/GraphicsComponent.h"
 
-namespace
-{
-
-const int cHidden = 0;
-
-} // namespace
-
 GraphicsComponent::GraphicsComponent()
 {
     AddVariable("m_meshID", &m_meshID, cHidden);

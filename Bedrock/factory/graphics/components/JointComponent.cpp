@@ -1,12 +1,5 @@
 #include "factory/graphics/components/JointComponent.h"
 
-namespace
-{
-
-const int cHidden = 0;
-
-} // namespace
-
 JointComponent::JointComponent()
 {
     AddVariable("m_SceneName", &m_SceneName, cHidden);

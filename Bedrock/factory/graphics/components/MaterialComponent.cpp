@@ -2,13 +2,6 @@
 
 #include "factory/graphics/Graphics.h"
 
-namespace
-{
-
-const int cHidden = 0;
-
-} // namespace
-
 MaterialComponent::MaterialComponent()
 {
     AddVariable("materialName", &materialName, cHidden);

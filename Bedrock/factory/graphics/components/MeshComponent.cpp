@@ -1,12 +1,5 @@
 #include "factory/graphics/components/MeshComponent.h"
 
-namespace
-{
-
-const int cHidden = 0;
-
-} // namespace
-
 MeshComponent::MeshComponent()
 {
     AddVariable("m_SceneID", &m_SceneID, cHidden);

@@ -1,13 +1,5 @@
 #include "factory/graphics/components/SpriteComponent.h"
 
-namespace
-{
-
-// Chosen through the component's own panel.
-const int cHidden = 0;
-
-} // namespace
-
 SpriteComponent::SpriteComponent()
 {
     AddVariable("textureName", &textureName);
@@ -28,6 +20,7 @@ SpriteComponent::SpriteComponent()
     AddVariable("sortOrder", &sortOrder);
     AddVariable("fullScreen", &fullScreen);
     AddVariable("HasMask", &HasMask);
+    // Chosen through the component's own panel.
     AddVariable("MaskTexture", &MaskTexture, cHidden);
     AddVariable("MaskPosition", &MaskPosition);
     AddVariable("MaskScale", &MaskScale);
