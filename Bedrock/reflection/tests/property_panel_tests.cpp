@@ -167,6 +167,15 @@ protected:
         DrawFrame();
     }
 
+    // Down in one frame, up in the next.
+    void PressEnter()
+    {
+        InputSeam::PressKey("enter");
+        DrawFrame();
+        InputSeam::ReleaseKey("enter");
+        DrawFrame();
+    }
+
     void Type(const std::string& characters)
     {
         for (const char c : characters)
@@ -443,10 +452,7 @@ TEST_F(PropertyPanelTest, AStringFieldCommitsOnlyOnEnter)
     EXPECT_EQ(probe.text, "");
     EXPECT_EQ(UndoSnapshots(), 0);
 
-    InputSeam::PressKey("enter");
-    DrawFrame();
-    InputSeam::ReleaseKey("enter");
-    DrawFrame();
+    PressEnter();
     EXPECT_EQ(probe.text, "abc");
     EXPECT_EQ(UndoSnapshots(), 1);
 }
@@ -465,19 +471,13 @@ TEST_F(PropertyPanelTest, AListStringFollowsEveryKeystrokeAndSnapshotsOnlyWithEn
     EXPECT_EQ(UndoSnapshots(), 0);
 
     Type("c");
-    InputSeam::PressKey("enter");
-    DrawFrame();
-    InputSeam::ReleaseKey("enter");
-    DrawFrame();
+    PressEnter();
     EXPECT_EQ(probe.texts[0], "abc");
     EXPECT_EQ(UndoSnapshots(), 1);
 
     // Enter without a change in that frame records nothing.
     Click(0);
-    InputSeam::PressKey("enter");
-    DrawFrame();
-    InputSeam::ReleaseKey("enter");
-    DrawFrame();
+    PressEnter();
     EXPECT_EQ(probe.texts[0], "abc");
     EXPECT_EQ(UndoSnapshots(), 1);
 }
@@ -515,10 +515,7 @@ TEST_F(PropertyPanelTest, ASingleStringLongerThanItsBufferCommitsWhatTheFieldSho
     probe.text = std::string(300, 'q');
     probe.AddVariable("name", &probe.text);
     Click(0);
-    InputSeam::PressKey("enter");
-    DrawFrame();
-    InputSeam::ReleaseKey("enter");
-    DrawFrame();
+    PressEnter();
     EXPECT_EQ(probe.text, std::string(127, 'q'));
     EXPECT_EQ(UndoSnapshots(), 1);
 }
