@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ai/BTBaseNode.h"
+#include "ai/Blackboard.h"
+
+#include "runtime/Monobehaviour.h"
+
+#include <string>
+
+// The component that carries a behaviour tree: it owns the root node, and
+// through it every node, and its own blackboard. The tree classes build their
+// nodes in Start; the first tick comes with the next frame's Update. Nothing
+// here is reflected: files carry only the class name.
+class BehaviourTree : public Monobehaviour
+{
+public:
+    BehaviourTree();
+    // No nodes, and a blackboard of its own: a copy builds its nodes in its
+    // own Start, and shares nothing with its source.
+    BehaviourTree(const BehaviourTree& other);
+    BehaviourTree& operator=(const BehaviourTree&) = delete;
+
+    Component*   GetClass() override;
+    Component*   Clone() override;
+    // Never frees the External Blackboard.
+                 ~BehaviourTree() override;
+
+    virtual void Initialise();
+
+    // One tick of the root; nothing before Start has set one.
+    void         TickRoot();
+
+    std::string  name;
+    BTBaseNode*  root = nullptr;
+    // Owned elsewhere; nodes told to use it write there instead.
+    Blackboard*  externalBlackboard = nullptr;
+    Blackboard   blackboard;
+    // Only T_WingDrone looks at it.
+    bool         treeEnabled = false;
+};
