@@ -29,6 +29,18 @@ namespace
     std::exit(1);
 }
 
+// The driver's log of a shader or a program.
+std::string InfoLog(GLuint object, bool program)
+{
+    GLint length = 0;
+    (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    GLsizei written = 0;
+    (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, &written, log.data());
+    log.resize(static_cast<size_t>(written));
+    return log;
+}
+
 GLuint Compile(GLenum type, const char* path)
 {
     const std::unique_ptr<char[]> text = ReadTextFile(path);
@@ -44,12 +56,7 @@ GLuint Compile(GLenum type, const char* path)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE)
     {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        Fail(std::string(path) + ": shader does not compile", log);
+        Fail(std::string(path) + ": shader does not compile", InfoLog(shader, false));
     }
     return shader;
 }
@@ -86,12 +93,7 @@ void Shader::Link(const GLuint* shaders, int count, const char* files)
     glGetProgramiv(ID, GL_LINK_STATUS, &status);
     if (status != GL_TRUE)
     {
-        GLint length = 0;
-        glGetProgramiv(ID, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
-        glGetProgramInfoLog(ID, length, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        Fail(std::string(files) + ": program does not link", log);
+        Fail(std::string(files) + ": program does not link", InfoLog(ID, true));
     }
     CHECK_GL_ERROR();
     for (int i = 0; i < count; ++i)
