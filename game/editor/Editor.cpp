@@ -45,7 +45,7 @@ Editor::~Editor()
 
 void Editor::CreateImGuiGLObjects()
 {
-    if (rendererReady || graphics::GetInstance().context == nullptr)
+    if (rendererReady || graphics::GetInstance().contexts.empty())
     {
         return;
     }

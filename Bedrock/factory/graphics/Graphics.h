@@ -1,73 +1,83 @@
 #pragma once
 
+#include "factory/graphics/LightRecord.h"
 #include "factory/scenefbx/SceneFBX.h"
+#include "factory/shader/Shader.h"
+#include "math/Vector2.h"
 #include "platform/PlatformTypes.h"
 
+#include <cfloat>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
+class GameObject;
 class thread_pool;
 
-// The renderer. So far it keeps the size of the window it draws into, its
-// flags and the tables that components look names up in.
+// A transparent object of the frame and its distance from the camera.
+class TransparentEntry
+{
+public:
+    GameObject*         object = nullptr;
+    float               distance = FLT_MAX;
+};
+
+// The size of every off-screen render target.
+extern int renderWidth;
+extern int renderHeight;
+
+// The renderer: the window's OpenGL context, the programs, the textures and
+// the render targets, the tables components look names up in and the
+// settings scene files carry. Without a context nothing here calls OpenGL.
 class graphics
 {
 public:
     static graphics&    GetInstance();
 
-    graphics(const graphics&) = delete;
-    graphics& operator=(const graphics&) = delete;
+                        graphics(const graphics&) = delete;
+    graphics&           operator=(const graphics&) = delete;
 
-    // The pixel format is chosen with the window, before any context exists.
+    // SDL chose the pixel format with the window.
     void                Init();
-    // Makes window's OpenGL context current and loads the OpenGL functions;
-    // a failed function load ends the program with exit code 1. False when no
-    // context could be made. The pool gets the background model loads.
+    // Context, programs, textures, render targets, quad, light buffer and
+    // shadow target for window; false when no context can be made. A failed
+    // OpenGL load or a shader that does not build ends the program.
     bool                SetUp(HWND window, thread_pool* pool);
     // One frame's drawing into the back buffer.
     void                Render(float dt);
-    // Presents the back buffer.
+    // Presents the back buffer of the first window.
     void                Draw();
-    // Frees the render targets; the context lives as long as its window.
+    // Deletes the render targets that CreateFrameBuffers makes.
     void                CleanUp();
+    // Every render target at the render size (the mask at the window size).
+    void                CreateFrameBuffers();
 
-    // A new window size; the render size stays.
+    // A new window size; the render size stays. A side of 0 or less changes
+    // nothing.
     void                Resize(int width, int height);
-    // The first texture index, in index order, whose file name is name; index
-    // is left as it is when there is none.
+    // A new render size; the window size stays. A side of 0 or less changes
+    // nothing.
+    void                ChangeResolution(int width, int height);
+
+    // Loads every DDS file under "../images/DDS/" into the texture tables.
+    void                LoadTexture();
+    // Texture look-up by the bare or the file name: exact, then with ".dds".
+    // The first index in index order; index is left as it is when none is.
     bool                FindTextureIndex(const std::string& name, int& index) const;
+    // The same rule, the greatest index: the sprites' look-up.
+    bool                FindLastTextureIndex(const std::string& name, int& index) const;
+    // The frames of an animation folder: exact, then with ".anim"; null when
+    // there is none.
+    const std::vector<int>* FindAnimFrames(const std::string& name) const;
     // The first CameraComponent of the live store becomes the render camera;
     // none leaves the camera as it is.
     void                SwitchCam();
 
-    int                 width = 0;
-    int                 height = 0;
-    // The game is paused: the frame mirrors the pause menu's state here.
-    bool                paused = false;
-    // Texts are drawn only while set; the pause menu hides them.
-    bool                textEnabled = false;
-    bool                editorOn = false;
-    // Background model loading still runs; the game build waits behind its
-    // splash until it ends.
-    bool                assetsLoading = true;
-    // Plays the scene's ordered tween sequence; set after a scene change.
-    bool                playTweens = false;
-    // Id of the scene camera the renderer draws from, -1 for its own. An id,
-    // not a pointer: the camera goes with its scene.
-    int                 sceneCameraID = -1;
-    HWND                window = nullptr;
-    HGLRC               context = nullptr;
-    thread_pool*        threadPool = nullptr;
-    // Frames rendered and frames presented since start-up.
-    unsigned            renderCount = 0;
-    unsigned            presentCount = 0;
-    // Texture index to the DDS file's name.
-    std::map<int, std::string> textureNames;
-    // Loaded models by id.
-    std::map<unsigned, SceneFBX> scenes;
-
-    // Post-processing settings; scene files carry them under these names.
+    // Post-processing settings; all but FlareThreshold travel in scene files.
     bool                RenderSkybox = true;
+    float               FlareThreshold = 1.0f;
     bool                LensFlare = true;
     float               LensAlpha = 1.0f;
     int                 uGhosts = 3;
@@ -79,6 +89,107 @@ public:
     float               R_fxaaReduceMin = 1.0f / 128.0f;
     float               R_fxaaReduceMul = 1.0f / 8.0f;
 
+    // Transparent objects of the frame, farthest first.
+    int                 transparentCount = 0;
+    std::vector<TransparentEntry> transparentList;
+
+    bool                editorOn = false;
+    // Background model loading still runs; the game build waits behind its
+    // splash until it ends.
+    bool                assetsLoading = true;
+    thread_pool*        threadPool = nullptr;
+    // Loaded models by id.
+    std::map<unsigned, SceneFBX> scenes;
+
+    // One entry per window set up; every drawing call uses the first. The
+    // SDL window is its own device context.
+    std::vector<HGLRC>  contexts;
+    std::vector<HDC>    deviceContexts;
+    std::vector<HWND>   windows;
+    uint32_t            lineVAO = 0;
+    uint32_t            lineVBO = 0;
+
+    // Texture index to OpenGL texture and to its DDS file's name; ".anim"
+    // folder name to its frames' indices.
+    std::map<int, uint32_t>    textureIds;
+    std::map<int, std::string> textureNames;
+    std::map<std::string, std::vector<int>> animFrames;
+    std::unordered_set<std::string> loadedTextureFiles;
+
+    // Render targets.
+    int                 gBufferUnit = 18;
+    int                 hdrUnit = 8;
+    int                 brightUnit = 9;
+    int                 blurUnit = 10;
+    uint32_t            gBufferFBO = 0;
+    uint32_t            colorTex = 0;
+    uint32_t            posTex = 0;
+    uint32_t            nrmTex = 0;
+    uint32_t            shadowCoordsTex = 0;
+    uint32_t            aoMetRoTex = 0;
+    uint32_t            gBufferTex5 = 0;
+    // Never created: colour attachment 6 stays empty.
+    uint32_t            gBufferTex6 = 0;
+    uint32_t            depthTex = 0;
+    uint32_t            flareFBO = 0;
+    uint32_t            flareTex = 0;
+    uint32_t            hdrFBO = 0;
+    uint32_t            hdrColorTex = 0;
+    uint32_t            brightTex = 0;
+    uint32_t            copyFBO = 0;
+    uint32_t            copyTex = 0;
+    uint32_t            blurFBO[2] = {};
+    uint32_t            blurTex[2] = {};
+    uint32_t            blur2FBO[2] = {};
+    uint32_t            blur2Tex[2] = {};
+    uint32_t            compositeFBO = 0;
+    uint32_t            compositeTex = 0;
+    uint32_t            maskFBO = 0;
+    uint32_t            maskTex = 0;
+    uint32_t            shadowFBO = 0;
+    uint32_t            shadowMap = 0;
+    int                 shadowWidth = 3840;
+    int                 shadowHeight = 2160;
+
+    // The programs by name.
+    std::map<std::string, Shader> programs;
+    // The full-screen quad: a four-vertex triangle strip.
+    uint32_t            quadVAO = 0;
+    uint32_t            quadVBO = 0;
+    MathLib::ZVector2   quadVertices[4];
+    int                 quadAttribute = 0;
+    uint32_t            skyboxTex = 0;
+
+    // The light block: always all maxLights records, numLights of them lit.
+    uint32_t            lightUBO = 0;
+    int                 numLights = 0;
+    int                 maxLights = 1000;
+    std::vector<LightRecord> lights;
+
+    // The window size in pixels.
+    int                 width = 0;
+    int                 height = 0;
+    // The game is paused: the frame mirrors the pause menu's state here.
+    bool                paused = false;
+    // Texts are drawn only while set; the pause menu hides them.
+    bool                textEnabled = false;
+    // Plays the scene's ordered tween sequence; set after a scene change.
+    bool                playTweens = false;
+    // Id of the scene camera the renderer draws from, -1 for its own. An id,
+    // not a pointer: the camera goes with its scene.
+    int                 sceneCameraID = -1;
+    // Frames rendered and frames presented since start-up.
+    unsigned            renderCount = 0;
+    unsigned            presentCount = 0;
+
+    std::string         primitivesFolder = "assets/primitives/";
+    std::string         scenesFolder = "assets/Scenes/";
+    std::string         fontsFolder = "assets/Fonts/";
+
 private:
-                        graphics() = default;
+                        graphics();
+    bool                HasContext() const;
+    void                BuildPrograms();
+    void                CreateQuad();
+    void                CreateShadowTarget();
 };

@@ -67,7 +67,7 @@ protected:
         SDL_SetEventFilter(&KeepOutDisplayNoise, nullptr);
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        graphics::GetInstance().Resize(-1, -1);
+        graphics::GetInstance().width = graphics::GetInstance().height = -1;
     }
 
     void TearDown() override

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         InputTest::SetUp();
-        graphics::GetInstance().Resize(-1, -1);
+        graphics::GetInstance().width = graphics::GetInstance().height = -1;
     }
 
     void TearDown() override
@@ -107,7 +107,7 @@ TEST_F(WindowManagerTest, SizeChangeKeepsTheAspectAndPostsResize)
     for (const SizeCase& test : cases)
     {
         SCOPED_TRACE(testing::Message() << test.clientWidth << "x" << test.clientHeight);
-        graphics::GetInstance().Resize(-1, -1);
+        graphics::GetInstance().width = graphics::GetInstance().height = -1;
         messenger.queue.clear();
         EXPECT_EQ(Send(WM_SIZE, SIZE_RESTORED, MakeLParam(test.clientWidth, test.clientHeight)), 0);
         EXPECT_EQ(graphics::GetInstance().width, test.renderWidth);

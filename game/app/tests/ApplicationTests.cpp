@@ -103,7 +103,7 @@ TEST_P(ApplicationModeTest, OpensTheWindowInItsMode)
     EXPECT_EQ(application->windowManager.IsFullScreen(), GetParam().fullScreen);
     EXPECT_FALSE(application->windowManager.IsConsoleShown());
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), GetParam().cursor);
-    EXPECT_NE(graphics::GetInstance().context, nullptr);
+    EXPECT_FALSE(graphics::GetInstance().contexts.empty());
     EXPECT_EQ(application->controllerPort, 0);
     ASSERT_FALSE(application->messenger.queue.empty());
     EXPECT_EQ(application->messenger.queue.front(), "initialized");

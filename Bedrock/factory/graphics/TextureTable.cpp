@@ -1,0 +1,139 @@
+#include "factory/graphics/Graphics.h"
+
+#include "factory/graphics/DdsTexture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char* const DDS_FOLDER = "../images/DDS/";
+
+// Every entry of folder, sorted by name so indices are the same on every
+// machine; false after the one line that stops the walk.
+bool ListFolder(const fs::path& folder, std::vector<fs::directory_entry>& entries)
+{
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error))
+    {
+        entries.push_back(*entry);
+    }
+    if (error)
+    {
+        std::cerr << "Error While Accessing : " << folder.generic_string() << " :: " << error.message() << '\n';
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    return true;
+}
+
+// The first or the last index whose name is wanted.
+bool FindName(const std::map<int, std::string>& names, const std::string& wanted, bool last, int& index)
+{
+    bool found = false;
+    for (const std::map<int, std::string>::value_type& texture : names)
+    {
+        if (texture.second == wanted)
+        {
+            index = texture.first;
+            found = true;
+            if (!last)
+            {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void AddFile(graphics& renderer, const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    if (renderer.editorOn && renderer.loadedTextureFiles.count(name) != 0)
+    {
+        return;
+    }
+    // A file that does not load still takes its index, with texture 0.
+    const uint32_t texture = LoadDDS(path.string().c_str());
+    const int index = static_cast<int>(renderer.textureIds.size());
+    renderer.textureIds[index] = texture;
+    renderer.textureNames[index] = name;
+    renderer.loadedTextureFiles.insert(name);
+    const fs::path folder = path.parent_path().filename();
+    if (folder.extension() == ".anim")
+    {
+        renderer.animFrames[folder.string()].push_back(index);
+    }
+}
+
+// Depth first, each folder in name order; false once an error stopped it.
+bool WalkFolder(graphics& renderer, const fs::path& folder)
+{
+    std::vector<fs::directory_entry> entries;
+    if (!ListFolder(folder, entries))
+    {
+        return false;
+    }
+    for (const fs::directory_entry& entry : entries)
+    {
+        std::error_code error;
+        if (entry.is_directory(error))
+        {
+            if (!WalkFolder(renderer, entry.path()))
+            {
+                return false;
+            }
+        }
+        else if (entry.is_regular_file(error) && entry.path().extension() == ".dds")
+        {
+            AddFile(renderer, entry.path());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void graphics::LoadTexture()
+{
+    std::error_code error;
+    if (!fs::is_directory(DDS_FOLDER, error))
+    {
+        return;
+    }
+    try
+    {
+        WalkFolder(*this, DDS_FOLDER);
+    }
+    catch (const std::exception& exception)
+    {
+        std::cerr << "Exception :: " << exception.what() << '\n';
+    }
+}
+
+bool graphics::FindTextureIndex(const std::string& name, int& index) const
+{
+    return FindName(textureNames, name, false, index) || FindName(textureNames, name + ".dds", false, index);
+}
+
+bool graphics::FindLastTextureIndex(const std::string& name, int& index) const
+{
+    return FindName(textureNames, name, true, index) || FindName(textureNames, name + ".dds", true, index);
+}
+
+const std::vector<int>* graphics::FindAnimFrames(const std::string& name) const
+{
+    std::map<std::string, std::vector<int>>::const_iterator frames = animFrames.find(name);
+    if (frames == animFrames.end())
+    {
+        frames = animFrames.find(name + ".anim");
+    }
+    return frames != animFrames.end() ? &frames->second : nullptr;
+}

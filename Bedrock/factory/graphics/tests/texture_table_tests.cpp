@@ -1,0 +1,137 @@
+// The walk of the DDS folder into the texture tables.
+#include "GraphicsTestSupport.h"
+
+#include "factory/graphics/Graphics.h"
+
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TextureFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!StartRenderer())
+        {
+            GTEST_SKIP() << "no display";
+        }
+        savedEditorOn = renderer.editorOn;
+        Forget();
+    }
+
+    void TearDown() override
+    {
+        Forget();
+        renderer.editorOn = savedEditorOn;
+    }
+
+    void Forget()
+    {
+        renderer.textureIds.clear();
+        renderer.textureNames.clear();
+        renderer.animFrames.clear();
+        renderer.loadedTextureFiles.clear();
+    }
+
+    void Write(const std::string& relative) const
+    {
+        tree.WriteDds(relative, SolidDxt("DXT1", 4, 4, 1, 0xF800, 255));
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : renderer.textureNames)
+        {
+            EXPECT_EQ(entry.first, static_cast<int>(names.size()));
+            names.push_back(entry.second);
+        }
+        return names;
+    }
+
+    graphics& renderer = graphics::GetInstance();
+    bool savedEditorOn = false;
+    RunTree tree;
+};
+
+TEST_F(TextureFolder, WalksEveryFolderInNameOrder)
+{
+    Write("b.dds");
+    Write("a.dds");
+    Write("props/rock.dds");
+    Write("Loading.anim/f2.dds");
+    Write("Loading.anim/f0.dds");
+    Write("Loading.anim/f1.dds");
+    tree.WriteDds("notes.txt", SolidDxt("DXT1", 4, 4, 1, 0xF800, 255));
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "f0.dds", "f1.dds", "f2.dds", "a.dds", "b.dds", "rock.dds" }));
+    ASSERT_NE(renderer.FindAnimFrames("Loading"), nullptr);
+    EXPECT_EQ(*renderer.FindAnimFrames("Loading"), (std::vector<int>{ 0, 1, 2 }));
+    int rock = -1;
+    EXPECT_TRUE(renderer.FindTextureIndex("rock", rock));
+    EXPECT_EQ(rock, 5);
+    for (const auto& entry : renderer.textureIds)
+    {
+        EXPECT_TRUE(glIsTexture(entry.second)) << renderer.textureNames[entry.first];
+    }
+}
+
+TEST_F(TextureFolder, ABrokenFileKeepsItsIndexOnTextureZero)
+{
+    Write("a.dds");
+    WriteFile(tree.Dds("b.dds"), { 'D', 'D', 'S', ' ' });
+    Write("c.dds");
+    const ErrorCapture errors;
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "a.dds", "b.dds", "c.dds" }));
+    EXPECT_NE(renderer.textureIds.at(0), 0u);
+    EXPECT_EQ(renderer.textureIds.at(1), 0u);
+    EXPECT_NE(renderer.textureIds.at(2), 0u);
+    ASSERT_EQ(errors.Lines().size(), 1u) << errors.Text();
+    EXPECT_NE(errors.Text().find("b.dds: "), std::string::npos);
+}
+
+TEST_F(TextureFolder, WithTheEditorOnOnlyNewNamesLoadAgain)
+{
+    renderer.editorOn = true;
+    Write("a.dds");
+    Write("later.anim/a.dds");
+    renderer.LoadTexture();
+    // The second file named a.dds is skipped: no index, no frame.
+    EXPECT_EQ(Names(), std::vector<std::string>{ "a.dds" });
+    EXPECT_EQ(renderer.FindAnimFrames("later"), nullptr);
+    Write("b.dds");
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "a.dds", "b.dds" }));
+}
+
+TEST_F(TextureFolder, WithTheEditorOffEveryCallLoadsEveryFileAgain)
+{
+    renderer.editorOn = false;
+    Write("a.dds");
+    Write("later.anim/a.dds");
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "a.dds", "a.dds" }));
+    EXPECT_EQ(*renderer.FindAnimFrames("later"), std::vector<int>{ 1 });
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "a.dds", "a.dds", "a.dds", "a.dds" }));
+    EXPECT_EQ(*renderer.FindAnimFrames("later"), (std::vector<int>{ 1, 3 }));
+    int first = -1;
+    EXPECT_TRUE(renderer.FindTextureIndex("a", first));
+    EXPECT_EQ(first, 0);
+}
+
+TEST_F(TextureFolder, NoFolderLeavesTheTablesEmpty)
+{
+    std::filesystem::remove_all(tree.Dds(""));
+    const ErrorCapture errors;
+    renderer.LoadTexture();
+    EXPECT_TRUE(renderer.textureNames.empty());
+    EXPECT_EQ(errors.Text(), "");
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#version 450 core
+// Lens-flare ghosts of the blurred bright pass, mirrored through the centre,
+// and a halo ring of the brightest scene colour.
+in vec2 vTexCoord;
+
+uniform sampler2D image;
+uniform sampler2D bright;
+uniform int uGhosts;
+uniform float uGhostDispersal;
+uniform float uHaloWidth;
+uniform float uDistortion;
+
+out vec4 outColor;
+
+// Each channel a little apart along the flare's direction.
+vec3 Distorted(sampler2D source, vec2 uv, vec2 direction, vec3 spread)
+{
+    return vec3(texture(source, uv + direction * spread.r).r,
+                texture(source, uv + direction * spread.g).g,
+                texture(source, uv + direction * spread.b).b);
+}
+
+void main()
+{
+    vec2 uv = vec2(1.0) - vTexCoord;
+    vec2 ghostVector = (vec2(0.5) - uv) * uGhostDispersal;
+    float ghostLength = length(ghostVector);
+    vec2 direction = ghostLength > 1e-6 ? ghostVector / ghostLength : vec2(0.0);
+    vec2 texel = 1.0 / vec2(textureSize(bright, 0));
+    vec3 spread = vec3(-texel.x * uDistortion, 0.0, texel.x * uDistortion);
+
+    vec3 result = vec3(0.0);
+    int ghosts = clamp(uGhosts, 0, 32);
+    for (int i = 0; i < ghosts; ++i)
+    {
+        vec2 offset = fract(uv + ghostVector * float(i));
+        float weight = pow(max(1.0 - length(vec2(0.5) - offset) / 0.70710678, 0.0), 10.0);
+        result += Distorted(bright, offset, direction, spread) * weight;
+    }
+
+    vec2 haloUv = fract(uv + direction * uHaloWidth);
+    float haloWeight = pow(max(1.0 - length(vec2(0.5) - haloUv) / 0.70710678, 0.0), 5.0);
+    result += max(Distorted(image, haloUv, direction, spread) - vec3(1.0), vec3(0.0)) * haloWeight;
+
+    outColor = vec4(result, 1.0);
+}
