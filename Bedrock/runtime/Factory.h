@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-class FactoryTest;
+class FactoryTestAccess;
 class UndoTest;
 
 namespace Interface
@@ -175,7 +175,7 @@ public:
 private:
     friend FactoryInterface* ::GetFactory();
     // Tests start from a factory whose counters and scene are fresh.
-    friend class ::FactoryTest;
+    friend class ::FactoryTestAccess;
     // Snapshot tests start from an empty undo list and empty backups.
     friend class ::UndoTest;
 
