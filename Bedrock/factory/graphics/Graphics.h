@@ -1,5 +1,6 @@
 #pragma once
 
+#include "factory/graphics/Camera.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "platform/PlatformTypes.h"
 
@@ -42,6 +43,8 @@ public:
 
     int                 width = 0;
     int                 height = 0;
+    // What the frame draws from; behaviours read its vectors.
+    Camera              camera;
     // The game is paused: the frame mirrors the pause menu's state here.
     bool                paused = false;
     // Texts are drawn only while set; the pause menu hides them.
