@@ -1,4 +1,5 @@
 #include "tests/GameplayTest.h"
+#include "tests/PhysicsLists.h"
 
 #include "factory/graphics/components/TrailRenderer.h"
 #include "ai/BehaviourTree.h"
@@ -108,19 +109,6 @@ std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const 
         offsets[variable.first] = offset;
     }
     return offsets;
-}
-
-bool InPhysics(const Component* component)
-{
-    const PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    for (const std::vector<Collider*>* const list : { &physics.colliderList, &physics.playerOnlyList })
-    {
-        if (std::find(list->begin(), list->end(), component) != list->end())
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Later issues add their classes to this table.
