@@ -85,6 +85,13 @@ void GameplayTest::SetUp()
     fs::current_path(runFolder);
     output = std::make_unique<CoutCapture>();
     ResetServices();
+    Interface::Factory& factory = *Interface::Factory::GetInstance();
+    factory.RegisterCoreComponents();
+    factory.RedirectResourceFolder("Resources", (runFolder / "Resources").string());
+    factory.GetObjectCounter() = 1;
+    SoundManager& sound = LoopbackSoundManager();
+    sound.LoadAudio();
+    sound.logCalls = true;
 }
 
 void GameplayTest::TearDown()
@@ -94,30 +101,28 @@ void GameplayTest::TearDown()
     ZTime::ClearFixedStep();
     ZTime::GetInstance().deltaTime = 0.0f;
     output.reset();
-    fs::current_path(startFolder);
+    if (!startFolder.empty())
+    {
+        fs::current_path(startFolder);
+    }
     std::error_code ignored;
-    fs::remove_all(runFolder, ignored);
+    if (!runFolder.empty())
+    {
+        fs::remove_all(runFolder, ignored);
+    }
 }
 
-// What a new start has; the sound manager then finds the run folder's sounds.
+// What a new start has: no object, coroutine, input, pause or sound.
 void GameplayTest::ResetServices()
 {
     ResetCoroutines();
     ResetPause();
     FactoryTestAccess::Reset();
-    Interface::Factory& factory = *Interface::Factory::GetInstance();
-    factory.RegisterCoreComponents();
-    factory.RedirectResourceFolder("Resources", (runFolder / "Resources").string());
-    factory.GetObjectCounter() = 1;
     InputSeam::Clear();
     MathLib::SeedRand(1);
     ZTime::SetFixedStep(cDefaultStep);
     ZTime::GetInstance().deltaTime = 0.0f;
-
-    SoundManager& sound = LoopbackSoundManager();
     ResetLoopbackSound();
-    sound.LoadAudio();
-    sound.logCalls = true;
 
     graphics& renderer = graphics::GetInstance();
     renderer.Resize(cWindowWidth, cWindowHeight);
