@@ -7,7 +7,7 @@
 #include "platform/SoundManager.h"
 #include "platform/audio/AudioSystem.h"
 
-#include "platform/tests/OggFixtures.h"
+#include "tests/OggFixtures.h"
 
 #include <unistd.h>
 

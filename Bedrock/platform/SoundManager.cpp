@@ -115,6 +115,7 @@ void SoundManager::WalkAssets(const std::string& folder)
 
 void SoundManager::Update()
 {
+    ++updateCount;
     if (system == nullptr)
     {
         return;
@@ -192,19 +193,17 @@ audio::Sound* SoundManager::PrepareSound(const std::string& name, const bool loo
 void SoundManager::PlayAudio(const std::string name, const bool loop, const float volume)
 {
     audio::Sound* const sound = PrepareSound(name, loop);
-    if (sound == nullptr)
-    {
-        return;
-    }
     const std::vector<SoundSlot>::iterator free = std::find_if(
         slots.begin(), slots.end(), [](const SoundSlot& slot) { return slot.channel.IsNull(); });
-    if (free == slots.end())
+    if (sound == nullptr || free == slots.end())
     {
+        LogCall(SoundCall::Play, name, loop, volume, false);
         return;
     }
     free->name = name;
     system->PlaySound(sound, nullptr, false, &free->channel);
     free->channel.SetVolume(volume > 0.0f ? volume : masterVolume);
+    LogCall(SoundCall::Play, name, loop, volume, !free->channel.IsNull());
 }
 
 void SoundManager::PlayAudio(const int slot, const std::string name, const bool loop, audio::Vector* position,
@@ -217,6 +216,7 @@ void SoundManager::PlayAudio(const int slot, const std::string name, const bool 
     audio::Sound* const sound = PrepareSound(name, loop);
     if (sound == nullptr)
     {
+        LogCall(SoundCall::Play, name, loop, 0.0f, false);
         return;
     }
     SoundSlot& target = slots[slot];
@@ -228,15 +228,18 @@ void SoundManager::PlayAudio(const int slot, const std::string name, const bool 
     audio::Channel played;
     if (system->PlaySound(sound, nullptr, false, &played) != audio::Result::Ok)
     {
+        LogCall(SoundCall::Play, name, loop, 0.0f, false);
         return;
     }
     target.channel = played;
     target.channel.Set3DAttributes(position, velocity, position);
     target.channel.SetVolume(masterVolume);
+    LogCall(SoundCall::Play, name, loop, 0.0f, true);
 }
 
 void SoundManager::StopAudio(const std::string name)
 {
+    LogCall(SoundCall::Stop, name, false, 0.0f, false);
     for (SoundSlot& slot : slots)
     {
         if (slot.name == name)
@@ -249,6 +252,7 @@ void SoundManager::StopAudio(const std::string name)
 
 void SoundManager::SetVolume(const std::string name, const float volume)
 {
+    LogCall(SoundCall::Volume, name, false, volume, false);
     for (SoundSlot& slot : slots)
     {
         if (slot.name == name)
@@ -271,6 +275,7 @@ void SoundManager::GetVolume(const std::string name, float* volume)
 
 void SoundManager::SetVolume(const float volume)
 {
+    LogCall(SoundCall::MasterVolume, "", false, volume, false);
     masterVolume = volume;
     for (SoundSlot& slot : slots)
     {
@@ -304,6 +309,7 @@ void SoundManager::SetPauseAllAudio(const bool paused)
 
 void SoundManager::StopAllAudio()
 {
+    LogCall(SoundCall::StopAll, "", false, 0.0f, false);
     for (SoundSlot& slot : slots)
     {
         slot.channel.Stop();
@@ -345,6 +351,7 @@ audio::Clock SoundManager::FadeEnd(audio::Channel& channel, const float seconds,
 
 void SoundManager::FadeInAudio(const std::string name, const float seconds)
 {
+    LogCall(SoundCall::FadeIn, name, false, seconds, false);
     audio::Channel* channel = LastChannelNamed(name);
     if (channel == nullptr)
     {
@@ -372,6 +379,7 @@ void SoundManager::FadeOutSlot(SoundSlot& slot, const float seconds)
 
 void SoundManager::FadeOutAudio(const std::string name, const float seconds)
 {
+    LogCall(SoundCall::FadeOut, name, false, seconds, false);
     for (SoundSlot& slot : slots)
     {
         if (slot.name == name && !slot.channel.IsNull())
@@ -383,6 +391,7 @@ void SoundManager::FadeOutAudio(const std::string name, const float seconds)
 
 void SoundManager::FadeOutAllAudio(const float seconds)
 {
+    LogCall(SoundCall::FadeOutAll, "", false, seconds, false);
     for (SoundSlot& slot : slots)
     {
         if (!slot.channel.IsNull())
@@ -424,6 +433,7 @@ void SoundManager::StopAudio(const int slot)
     {
         return;
     }
+    LogCall(SoundCall::Stop, slots[slot].name, false, 0.0f, false);
     slots[slot].channel.Stop();
     slots[slot].channel = audio::Channel();
 }
@@ -431,4 +441,13 @@ void SoundManager::StopAudio(const int slot)
 bool SoundManager::ValidSlot(const int slot)
 {
     return slot >= 0 && slot < SLOT_COUNT;
+}
+
+void SoundManager::LogCall(const SoundCall::Kind kind, const std::string& name, const bool loop, const float value,
+                           const bool sounded)
+{
+    if (logCalls)
+    {
+        callLog.push_back({ updateCount, kind, name, loop, value, sounded });
+    }
 }

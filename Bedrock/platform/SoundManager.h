@@ -15,6 +15,35 @@ struct SoundSlot
     audio::Channel channel;
 };
 
+// One call of the sound manager by name, kept while its call log is on, so
+// tests hear what gameplay asked for without listening to the output.
+struct SoundCall
+{
+    enum Kind
+    {
+        Play,
+        Stop,
+        StopAll,
+        Volume,
+        MasterVolume,
+        FadeIn,
+        FadeOut,
+        FadeOutAll,
+    };
+
+    // The manager's update count when the call came: frame n's calls after
+    // its sound update carry n.
+    int         frame = 0;
+    Kind        kind = Play;
+    // Empty for the calls on every sound.
+    std::string name;
+    bool        loop = false;
+    // The volume asked for, or a fade's seconds.
+    float       value = 0.0f;
+    // A play that started a channel: the sound was known and a slot free.
+    bool        sounded = false;
+};
+
 // Plays the ".ogg" files under the assets folder by file stem, in 64 slots.
 class SoundManager
 {
@@ -55,6 +84,10 @@ public:
     audio::Vector                       listenerUp;
     audio::Vector                       listenerForward;
     audio::Vector                       listenerPosition;
+    // Updates since start-up; tests may set it back.
+    int                                 updateCount = 0;
+    bool                                logCalls = false;
+    std::vector<SoundCall>              callLog;
 
 private:
     SoundManager();
@@ -69,4 +102,6 @@ private:
     void                FadeOutSlot(SoundSlot& slot, float seconds);
     static audio::Clock FadeEnd(audio::Channel& channel, float seconds, audio::Clock* start);
     static bool         ValidSlot(int slot);
+    void                LogCall(SoundCall::Kind kind, const std::string& name, bool loop, float value,
+                                bool sounded);
 };

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-class FactoryTest;
+class FactoryTestAccess;
 class UndoTest;
 
 namespace Interface
@@ -147,6 +147,9 @@ public:
     std::vector<std::string>  SavePrefabChildren(GameObject* prefab);
     // Reads one material, positioned after the line that named it.
     bool                      ReadMaterial(std::ifstream& in);
+    // Reads the prefabs and materials of one file, as the start-up walk of
+    // their folders does; a fault is reported with the file and line.
+    void                      ReadResourceFile(const std::string& path);
     // The folder that resource files of the root name live in: the one
     // redirected to, else what GetResourceDirectory finds. An empty folder
     // drops the redirect.
@@ -175,7 +178,7 @@ public:
 private:
     friend FactoryInterface* ::GetFactory();
     // Tests start from a factory whose counters and scene are fresh.
-    friend class ::FactoryTest;
+    friend class ::FactoryTestAccess;
     // Snapshot tests start from an empty undo list and empty backups.
     friend class ::UndoTest;
 

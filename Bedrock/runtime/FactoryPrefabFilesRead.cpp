@@ -85,33 +85,38 @@ void Factory::LoadResourceFolder(const std::string& folderName, const std::strin
     const std::string folder = ResourceFolder(rootName) + "/" + folderName;
     for (const std::filesystem::path& file : FolderFiles(folder))
     {
-        std::ifstream in(file);
-        if (!in.is_open())
+        ReadResourceFile(file.string());
+    }
+}
+
+void Factory::ReadResourceFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in.is_open())
+    {
+        return;
+    }
+    gLines = FileLines(path);
+    try
+    {
+        std::string line;
+        while (gLines.Next(in, line))
         {
-            continue;
-        }
-        gLines = FileLines(file.string());
-        try
-        {
-            std::string line;
-            while (gLines.Next(in, line))
+            // A reader that stops early ends the file: its later lines
+            // could start a prefab of their own.
+            if (Contains(line, "Prefab") && !ReadPrefab(in))
             {
-                // A reader that stops early ends the file: its later lines
-                // could start a prefab of their own.
-                if (Contains(line, "Prefab") && !ReadPrefab(in))
-                {
-                    break;
-                }
-                if (Contains(line, "Material") && !ReadMaterial(in))
-                {
-                    break;
-                }
+                break;
+            }
+            if (Contains(line, "Material") && !ReadMaterial(in))
+            {
+                break;
             }
         }
-        catch (const std::exception& error)
-        {
-            gLines.Report(error.what());
-        }
+    }
+    catch (const std::exception& error)
+    {
+        gLines.Report(error.what());
     }
     gLines = FileLines();
 }

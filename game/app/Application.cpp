@@ -7,10 +7,9 @@
 #include "platform/SoundManager.h"
 #include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
-#include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
-#include "runtime/Transform.h"
+#include "runtime/PlayStep.h"
 #include "runtime/ZTime.h"
 
 #include <imgui.h>
@@ -256,21 +255,7 @@ void Application::SampleFrameTime()
 
 void Application::ClearTransformFlags()
 {
-    for (GameObjectMap::value_type& group : GetFactory()->GetGameObjectMap())
-    {
-        for (GameObjectGroup::value_type& entry : group.second)
-        {
-            Transform* const transform = entry.second->GetComponent<Transform>();
-            if (transform == nullptr)
-            {
-                // Nothing may wait for a console key press here.
-                std::cout << "Warning: object " << entry.first << " \"" << entry.second->GetName()
-                          << "\" has no Transform\n";
-                continue;
-            }
-            transform->m_matrixValid = false;
-        }
-    }
+    ::ClearTransformFlags();
 }
 
 void Application::FrameTail(float dt, bool inputUpdated)

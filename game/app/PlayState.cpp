@@ -3,14 +3,11 @@
 #include "app/Application.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
-#include "platform/Gamepad.h"
-#include "platform/InputManager.h"
 #include "platform/SoundManager.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
-#include "runtime/Monobehaviour.h"
-#include "runtime/PauseMenuSystem.h"
+#include "runtime/PlayStep.h"
 #include "runtime/ZTime.h"
 
 namespace
@@ -30,40 +27,6 @@ const float splashWait = 3.0f;
 const float firstFadeStep = 0.005f;
 const float secondFadeStep = 0.01f;
 
-// Behaviours in store order: class names ascending, then component ids.
-template<typename Visit>
-void ForEachBehaviour(Visit visit)
-{
-    for (ComponentMap::value_type& group : GetFactory()->GetComponentMap())
-    {
-        for (ComponentGroup::value_type& entry : group.second)
-        {
-            Monobehaviour* const behaviour = dynamic_cast<Monobehaviour*>(entry.second);
-            if (behaviour != nullptr)
-            {
-                visit(behaviour);
-            }
-        }
-    }
-}
-
-bool IsActive(const Monobehaviour* behaviour)
-{
-    return behaviour->owner != nullptr && behaviour->owner->GetActiveState() != 0;
-}
-
-template<typename Visit>
-void ForEachActiveBehaviour(Visit visit)
-{
-    ForEachBehaviour([&visit](Monobehaviour* behaviour)
-    {
-        if (IsActive(behaviour))
-        {
-            visit(behaviour);
-        }
-    });
-}
-
 void DrawEditorGrid(const Application& application)
 {
     if (application.editor.editorOn)
@@ -75,7 +38,7 @@ void DrawEditorGrid(const Application& application)
 void StepStopped(const Application& application)
 {
     GetFactory()->GetPlayState() = 0;
-    ForEachBehaviour([](Monobehaviour* behaviour) { behaviour->ResetStarted(); });
+    ResetStartedFlags();
     CoroutineSystem::GetInstance().ClearCoroutines();
     GetFactory()->ClearLogMessages();
     DrawEditorGrid(application);
@@ -184,15 +147,7 @@ void StartPlay()
         GetFactory()->FlushPendingChanges();
     }
     CurrentPlayState() = Playing;
-    ForEachActiveBehaviour([](Monobehaviour* behaviour) { behaviour->CallStartFn(); });
-    for (Component* const component : GetFactory()->GetLateStartList())
-    {
-        Monobehaviour* const behaviour = dynamic_cast<Monobehaviour*>(component);
-        if (behaviour != nullptr)
-        {
-            behaviour->LateStart();
-        }
-    }
+    StartOfPlayWalk();
 }
 
 void StepStarting(Application& application, float dt)
@@ -206,99 +161,11 @@ void StepStarting(Application& application, float dt)
     StepSplash(application, dt);
 }
 
-void UpdateBehaviours()
-{
-    ForEachActiveBehaviour([](Monobehaviour* behaviour)
-    {
-        if (behaviour->started)
-        {
-            behaviour->Update();
-            return;
-        }
-        behaviour->CallStartFn();
-        behaviour->LateStart();
-    });
-    CoroutineSystem::GetInstance().UpdateCoroutines();
-}
-
-// A menu button that resumed the game leaves its menu to be removed here.
-void RemoveResumedMenu(PauseMenuSystem& pauseMenu)
-{
-    if (!pauseMenu.IsGamePaused() && pauseMenu.pauseMenu != nullptr)
-    {
-        pauseMenu.UnpauseGame();
-        pauseMenu.pauseMenu->Destroy();
-    }
-}
-
-// "esc" this frame, else "start" going down on the first pad. The pad reports
-// a press to its first query only, so it is asked once per frame and both
-// checks share the answer: a second query would always see the press taken.
-bool MenuKeyDown(const Application& application)
-{
-    InputManager& input = InputManager::GetInstance();
-    if (input.GetKeyDown("esc"))
-    {
-        return true;
-    }
-    return application.controllerPort != 0 && input.GetController(application.controllerPort).IsPressedDown("start");
-}
-
-bool MenuKeyAllowed(const PauseMenuSystem& pauseMenu)
-{
-    return !pauseMenu.popupOpen && !pauseMenu.pauseLocked;
-}
-
-bool CloseMenu(PauseMenuSystem& pauseMenu, bool menuKeyDown)
-{
-    if (!menuKeyDown || !MenuKeyAllowed(pauseMenu) || !pauseMenu.IsGamePaused() ||
-        pauseMenu.pauseMenu == nullptr)
-    {
-        return false;
-    }
-    pauseMenu.UnpauseGame();
-    pauseMenu.pauseMenu->Destroy();
-    return true;
-}
-
-void OpenMenu(Application& application, PauseMenuSystem& pauseMenu, bool menuKeyDown, bool closedThisFrame)
-{
-    bool& activationChanged = application.windowManager.focusLost;
-    if (!menuKeyDown && !activationChanged)
-    {
-        return;
-    }
-    if (MenuKeyAllowed(pauseMenu) && !pauseMenu.IsGamePaused() && !closedThisFrame && pauseMenu.pauseMenu == nullptr)
-    {
-        pauseMenu.pauseMenu = GetFactory()->InstantiatePrefabHandle("PauseMenu2");
-        // Paused without a menu the game could never be resumed.
-        if (pauseMenu.pauseMenu != nullptr)
-        {
-            pauseMenu.PauseGame();
-            pauseMenu.AddToPauseMenu(*pauseMenu.pauseMenu);
-        }
-    }
-    activationChanged = false;
-}
-
+// The behaviours' frame and the pause menu are the engine's, shared with the
+// gameplay tests.
 void StepPlaying(Application& application)
 {
-    PauseMenuSystem& pauseMenu = *application.pauseMenuSystem;
-    RemoveResumedMenu(pauseMenu);
-    application.controllerPort = InputManager::GetInstance().GetFirstControllerPort();
-    const bool menuKeyDown = MenuKeyDown(application);
-    const bool closedThisFrame = CloseMenu(pauseMenu, menuKeyDown);
-    if (pauseMenu.IsGamePaused())
-    {
-        pauseMenu.UpdatePauseMenu();
-    }
-    else
-    {
-        UpdateBehaviours();
-    }
-    GetFactory()->ClearLogMessages();
-    RemoveResumedMenu(pauseMenu);
-    OpenMenu(application, pauseMenu, menuKeyDown, closedThisFrame);
+    ::StepPlaying(application.controllerPort, application.windowManager.focusLost);
 }
 
 void StepPaused(const Application& application)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "factory/graphics/Camera.h"
 #include "factory/graphics/LightRecord.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/shader/Shader.h"
@@ -169,6 +170,8 @@ public:
     // The window size in pixels.
     int                 width = 0;
     int                 height = 0;
+    // What the frame draws from; behaviours read its vectors.
+    Camera              camera;
     // The game is paused: the frame mirrors the pause menu's state here.
     bool                paused = false;
     // Texts are drawn only while set; the pause menu hides them.

@@ -1,11 +1,9 @@
 #include "SoundTestSupport.h"
 
-#include "OggFixtures.h"
+#include "tests/LoopbackSound.h"
+#include "tests/OggFixtures.h"
 
 #include <unistd.h>
-
-#include <cmath>
-#include <vector>
 
 const char* const TONE = "Tone";
 const char* const HUM = "Hum";
@@ -52,18 +50,7 @@ std::filesystem::path SoundTest::Folder()
 
 SoundManager& SoundTest::Sounds()
 {
-    static SoundManager& sounds = []() -> SoundManager&
-    {
-        audio::UseLoopbackOnly(true);
-        SoundManager& made = SoundManager::GetInstance();
-        if (made.system != nullptr)
-        {
-            made.system->SetManualClock(true);
-        }
-        made.Update();
-        return made;
-    }();
-    return sounds;
+    return LoopbackSoundManager();
 }
 
 void SoundTest::SetUp()
@@ -97,14 +84,7 @@ void SoundTest::TearDown()
 
 float SoundTest::RenderRms(const int frames)
 {
-    std::vector<float> samples(static_cast<size_t>(frames) * 2);
-    Sounds().system->RenderSamples(samples.data(), frames);
-    double sum = 0.0;
-    for (const float sample : samples)
-    {
-        sum += static_cast<double>(sample) * sample;
-    }
-    return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / samples.size()));
+    return RenderLoopback(frames);
 }
 
 int SoundTest::BusySlots()

@@ -1,4 +1,4 @@
-#include "OggFixtures.h"
+#include "tests/OggFixtures.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OggDecoder.h"

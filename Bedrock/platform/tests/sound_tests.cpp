@@ -1,4 +1,4 @@
-#include "OggFixtures.h"
+#include "tests/OggFixtures.h"
 #include "SoundTestSupport.h"
 
 #include "runtime/PauseMenuSystem.h"
@@ -450,4 +450,75 @@ TEST_F(SoundTest, WalkErrorsAreReportedAndTheWalkGoesOn)
 
     EXPECT_NE(messages.find("Error While Accessing : .//assets//locked :: "), std::string::npos) << messages;
     EXPECT_EQ(sounds.paths.count("zLater"), 1u);
+}
+
+// The call log keeps what was asked, by name, stamped with the update count,
+// and tells a play that sounded from one that did not.
+TEST_F(SoundTest, CallLogRecordsEveryCallByNameWithItsFrame)
+{
+    SoundManager& sounds = Sounds();
+    sounds.PlayAudio(TONE, false, 0.5f);
+    EXPECT_TRUE(sounds.callLog.empty()) << "nothing is kept while the log is off";
+
+    sounds.logCalls = true;
+    sounds.updateCount = 0;
+    sounds.Update();
+    sounds.PlayAudio(TONE, true, 0.25f);
+    sounds.PlayAudio("NoSuchSound", false, 0.0f);
+    sounds.Update();
+    sounds.SetVolume(TONE, 0.1f);
+    sounds.FadeOutAudio(TONE, 2.0f);
+    sounds.StopAudio(TONE);
+    sounds.FadeOutAllAudio(3.0f);
+    sounds.StopAllAudio();
+    sounds.logCalls = false;
+
+    struct Expected
+    {
+        int             frame;
+        SoundCall::Kind kind;
+        std::string     name;
+        bool            loop;
+        float           value;
+        bool            sounded;
+    };
+    const std::vector<Expected> expected = {
+        { 1, SoundCall::Play, TONE, true, 0.25f, true },
+        { 1, SoundCall::Play, "NoSuchSound", false, 0.0f, false },
+        { 2, SoundCall::Volume, TONE, false, 0.1f, false },
+        { 2, SoundCall::FadeOut, TONE, false, 2.0f, false },
+        { 2, SoundCall::Stop, TONE, false, 0.0f, false },
+        { 2, SoundCall::FadeOutAll, "", false, 3.0f, false },
+        { 2, SoundCall::StopAll, "", false, 0.0f, false },
+    };
+    ASSERT_EQ(sounds.callLog.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const SoundCall& call = sounds.callLog[i];
+        EXPECT_EQ(call.frame, expected[i].frame);
+        EXPECT_EQ(call.kind, expected[i].kind);
+        EXPECT_EQ(call.name, expected[i].name);
+        EXPECT_EQ(call.loop, expected[i].loop);
+        EXPECT_EQ(call.value, expected[i].value);
+        EXPECT_EQ(call.sounded, expected[i].sounded);
+    }
+    sounds.callLog.clear();
+}
+
+// With every slot taken a play is kept as one that did not sound.
+TEST_F(SoundTest, CallLogMarksAPlayWithoutAFreeSlotAsSilent)
+{
+    SoundManager& sounds = Sounds();
+    for (int i = 0; i < SoundManager::SLOT_COUNT; ++i)
+    {
+        sounds.PlayAudio(HUM, true, 0.0f);
+    }
+    sounds.logCalls = true;
+    sounds.PlayAudio(TONE, false, 0.0f);
+    sounds.logCalls = false;
+    ASSERT_EQ(sounds.callLog.size(), 1u);
+    EXPECT_EQ(sounds.callLog[0].name, TONE);
+    EXPECT_FALSE(sounds.callLog[0].sounded);
+    sounds.callLog.clear();
 }

@@ -1,5 +1,7 @@
 #include "runtime/tests/FactoryFixture.h"
 
+#include "tests/FactoryReset.h"
+
 GameObject* FactoryTest::AddLive(const std::string& objectName, int objectId, const std::string& group,
                                  const std::string& objectTag)
 {
@@ -17,70 +19,30 @@ GameObject* FactoryTest::AddLive(const std::string& objectName, int objectId, co
 
 void FactoryTest::SetRecompiling(bool recompiling)
 {
-    factory.recompiling = recompiling;
+    FactoryTestAccess::SetRecompiling(recompiling);
 }
 
 std::vector<GameObject*>& FactoryTest::PendingParentLinks()
 {
-    return factory.pendingParentLinks;
+    return FactoryTestAccess::PendingParentLinks();
 }
 
 std::vector<Interface::Factory::LoadedLibrary>& FactoryTest::LoadedLibraries()
 {
-    return factory.loadedLibraries;
+    return FactoryTestAccess::LoadedLibraries();
 }
 
 int& FactoryTest::BuildCount()
 {
-    return factory.buildCount;
+    return FactoryTestAccess::BuildCount();
 }
 
 void FactoryTest::UnloadLibraryCopies()
 {
-    factory.UnloadLibraryCopies();
+    FactoryTestAccess::UnloadLibraryCopies();
 }
 
 void FactoryTest::Reset()
 {
-    factory.recompiling = false;
-    factory.GetChangedClasses().clear();
-    factory.GetOldPrototypes().clear();
-    for (ComponentMap* const store : { &factory.GetComponentMap(), &factory.GetPrefabComponentMap() })
-    {
-        for (ComponentMap::value_type& group : *store)
-        {
-            for (ComponentGroup::value_type& entry : group.second)
-            {
-                delete entry.second;
-            }
-        }
-        store->clear();
-    }
-    for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
-    {
-        for (GameObjectGroup::value_type& entry : group.second)
-        {
-            delete entry.second;
-        }
-    }
-    factory.GetGameObjectMap().clear();
-    for (PrefabMap::value_type& entry : factory.GetPrefabMap())
-    {
-        delete entry.second;
-    }
-    factory.GetPrefabMap().clear();
-    factory.GetLateStartList().clear();
-    factory.pendingParentLinks.clear();
-    factory.sceneKeyCounter = 0;
-    factory.currentSceneName = "Default";
-    factory.pendingSceneName.clear();
-    factory.keptObjectCount = 0;
-    factory.GetSceneLoadedFlag() = false;
-    factory.GetHierarchyChangedFlag() = false;
-    Interface::componentCounter = 0;
-    factory.GetFamilyIDList().clear();
-    factory.ClearDeletedPtrs();
-    factory.ClearLogMessages();
-    factory.GetObjectCounter() = 0;
-    factory.GetPlayState() = 0;
+    FactoryTestAccess::Reset();
 }

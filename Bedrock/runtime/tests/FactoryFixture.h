@@ -3,27 +3,12 @@
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/Monobehaviour.h"
+#include "tests/OutputCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-// Standard output goes to a string while one of these lives.
-class CoutCapture
-{
-public:
-    CoutCapture() : previous(std::cout.rdbuf(captured.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
-
-    std::string Text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf*    previous;
-};
 
 // Tests share the process's one factory: each starts and ends with its stores
 // empty, its id table retired and its counters back at 0.

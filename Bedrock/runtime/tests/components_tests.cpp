@@ -206,4 +206,51 @@ TEST(AnimationComponent, StartsWithTheDefaultAnimation)
     EXPECT_EQ(animation.animationIndex.at("default"), 0u);
 }
 
+TEST(AnimationComponent, StopRewindsToTheCurrentAnimationsStartAndPlayResumes)
+{
+    AnimationComponent animation;
+    animation.CreateAnimation("roll", 57.0f, 61.0f, 0, 24);
+    EXPECT_FALSE(animation.SetCurrentAnimation("missing"));
+    EXPECT_EQ(animation.currentAnimation, "");
+    ASSERT_TRUE(animation.SetCurrentAnimation("roll"));
+    animation.frameIndex = 59;
+    animation.elapsedTime = 0.1f;
+
+    animation.Pause();
+    EXPECT_FALSE(animation.Playing());
+    EXPECT_EQ(animation.frameIndex, 59);
+    animation.Play();
+    EXPECT_TRUE(animation.Playing());
+    EXPECT_EQ(animation.elapsedTime, 0.1f) << "play after a pause resumes";
+
+    animation.Stop();
+    EXPECT_FALSE(animation.Playing());
+    EXPECT_EQ(animation.frameIndex, 57);
+    EXPECT_EQ(animation.elapsedTime, 0.0f);
+}
+
+// The editor's start-up camera: yaw 225 and pitch -30 look down towards the
+// origin from (4, 4, 4).
+TEST(Camera, BuildsItsBasisFromYawAndPitch)
+{
+    Camera camera;
+    camera.WorldUp = MathLib::ZVector3(0.0f, 1.0f, 0.0f);
+    camera.Yaw = 225.0f;
+    camera.Pitch = -30.0f;
+    camera.UpdateCameraVectors();
+    EXPECT_NEAR(camera.Front.x, -0.612372f, 1e-5f);
+    EXPECT_NEAR(camera.Front.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(camera.Front.z, -0.612372f, 1e-5f);
+    EXPECT_NEAR(camera.Right.x, 0.707107f, 1e-5f);
+    EXPECT_NEAR(camera.Right.z, -0.707107f, 1e-5f);
+    EXPECT_NEAR(camera.Up.y, 0.866025f, 1e-5f);
+    EXPECT_NEAR(camera.Up.Dot(camera.Front), 0.0f, 1e-6f);
+
+    // Without a world up there is no right vector, and no NaN either.
+    camera.WorldUp = MathLib::ZVector3();
+    camera.UpdateCameraVectors();
+    EXPECT_EQ(camera.Right.Length(), 0.0f);
+    EXPECT_EQ(camera.Up.Length(), 0.0f);
+}
+
 } // namespace

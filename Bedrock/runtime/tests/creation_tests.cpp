@@ -1,4 +1,5 @@
 #include "runtime/tests/FactoryFixture.h"
+#include "tests/PhysicsLists.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/MaterialComponent.h"
@@ -41,19 +42,6 @@ public:
 
 namespace
 {
-
-bool InPhysics(const Component* component)
-{
-    const PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    for (const std::vector<Collider*>* const list : { &physics.colliderList, &physics.playerOnlyList })
-    {
-        if (std::find(list->begin(), list->end(), component) != list->end())
-        {
-            return true;
-        }
-    }
-    return false;
-}
 
 class CreationTest : public FactoryTest
 {

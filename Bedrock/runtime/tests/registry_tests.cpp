@@ -1,4 +1,5 @@
 #include "runtime/tests/FactoryFixture.h"
+#include "tests/PhysicsLists.h"
 
 #include "factory/graphics/components/AnimationComponent.h"
 #include "factory/graphics/components/ButtonComponent.h"
@@ -77,19 +78,6 @@ Component* Registered(const std::string& name)
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     const ClassDataMap::const_iterator found = registry.find(name);
     return found != registry.end() ? found->second : nullptr;
-}
-
-bool InPhysics(const Component* component)
-{
-    const PhysicsSystem& physics = PhysicsSystem::GetInstance();
-    for (const std::vector<Collider*>* const list : { &physics.colliderList, &physics.playerOnlyList })
-    {
-        if (std::find(list->begin(), list->end(), component) != list->end())
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 // This program registers the probe's class at its own start-up, after the

@@ -38,3 +38,43 @@ void AnimationComponent::CreateAnimation(const std::string& name, float start, f
     m_starts.push_back(start);
     m_ends.push_back(end);
 }
+
+bool AnimationComponent::SetCurrentAnimation(const std::string& name)
+{
+    if (animationIndex.count(name) == 0)
+    {
+        return false;
+    }
+    currentAnimation = name;
+    return true;
+}
+
+void AnimationComponent::Play()
+{
+    playing = true;
+    animationClock.ResetLastTime();
+}
+
+void AnimationComponent::Pause()
+{
+    playing = false;
+}
+
+void AnimationComponent::Stop()
+{
+    playing = false;
+    elapsedTime = 0.0f;
+    const unsigned position = CurrentPosition();
+    frameIndex = position < m_starts.size() ? static_cast<int>(m_starts[position]) : 0;
+}
+
+bool AnimationComponent::Playing() const
+{
+    return playing;
+}
+
+unsigned AnimationComponent::CurrentPosition()
+{
+    // Entered with 0 when missing, as the frame step does.
+    return animationIndex[currentAnimation];
+}

@@ -25,6 +25,14 @@ public:
     // A name that exists already gets a second entry, which the index takes.
     void                            CreateAnimation(const std::string& name, float start, float end, int loop,
                                                     int fps);
+    // False, and nothing changed, for a name the index does not hold.
+    bool                            SetCurrentAnimation(const std::string& name);
+    // Resumes from the frame reached: the clock counts only time from now.
+    void                            Play();
+    void                            Pause();
+    // Pauses and rewinds to the current animation's start frame.
+    void                            Stop();
+    bool                            Playing() const;
 
     std::string                     currentAnimation;
     // The model's id among the renderer's models.
@@ -42,4 +50,8 @@ public:
     std::vector<float>              m_starts;
     std::vector<float>              m_ends;
     std::map<std::string, unsigned> animationIndex;
+
+private:
+    // The position of currentAnimation; a name the index lacks means 0.
+    unsigned                        CurrentPosition();
 };

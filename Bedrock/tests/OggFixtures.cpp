@@ -1,4 +1,4 @@
-#include "OggFixtures.h"
+#include "tests/OggFixtures.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -1,0 +1,235 @@
+#include "tests/GameplayTest.h"
+#include "tests/PhysicsLists.h"
+
+#include "factory/graphics/components/TrailRenderer.h"
+#include "ai/T_Fighter.h"
+#include "ai/T_FighterMissile.h"
+#include "ai/T_Test.h"
+#include "ai/T_WingDrone.h"
+#include "infrastructure/SysFactory.h"
+#include "math/Vector2.h"
+#include "math/Vector4.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/SharedLibrary.h"
+#include "reflection/ClassRegistry.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+using MathLib::ZVector2;
+using MathLib::ZVector3;
+using MathLib::ZVector4;
+
+namespace
+{
+
+platform::LibraryHandle PlaybookLibrary()
+{
+    Dl_info info = {};
+    if (dladdr(reinterpret_cast<const void*>(&getFactory), &info) == 0)
+    {
+        return nullptr;
+    }
+    void* const handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr)
+    {
+        dlclose(handle);
+    }
+    return handle;
+}
+
+bool InPlaybook(const Component* component)
+{
+    return platform::AddressInLibrary(*reinterpret_cast<const void* const*>(component), PlaybookLibrary());
+}
+
+// The registry entries whose code is the behaviours library's.
+std::vector<std::pair<std::string, Component*>> PlaybookPrototypes()
+{
+    std::vector<std::pair<std::string, Component*>> found;
+    for (const ClassDataMap::value_type& entry : Interface::FactoryInterface::GetClassDataMap())
+    {
+        if (entry.second != nullptr && InPlaybook(entry.second))
+        {
+            found.emplace_back(entry.first, entry.second);
+        }
+    }
+    return found;
+}
+
+template<typename T>
+bool HeldAddress(const VarEntry& entry, const void*& address)
+{
+    T* const* const held = std::any_cast<T*>(&entry.value);
+    if (held == nullptr)
+    {
+        return false;
+    }
+    address = *held;
+    return true;
+}
+
+// The member a reflected variable designates. Every member type a
+// behaviour reflects needs its row here.
+bool MemberAddress(const VarEntry& entry, const void*& address)
+{
+    return HeldAddress<int>(entry, address) || HeldAddress<long>(entry, address) ||
+           HeldAddress<float>(entry, address) || HeldAddress<bool>(entry, address) ||
+           HeldAddress<std::string>(entry, address) || HeldAddress<ZVector2>(entry, address) ||
+           HeldAddress<ZVector3>(entry, address) || HeldAddress<ZVector4>(entry, address) ||
+           HeldAddress<GameObject*>(entry, address) || HeldAddress<std::vector<int>>(entry, address) ||
+           HeldAddress<std::vector<long>>(entry, address) || HeldAddress<std::vector<float>>(entry, address) ||
+           HeldAddress<std::vector<std::string>>(entry, address) ||
+           HeldAddress<std::vector<ZVector2>>(entry, address) || HeldAddress<std::vector<ZVector3>>(entry, address) ||
+           HeldAddress<std::vector<ZVector4>>(entry, address) ||
+           HeldAddress<std::vector<GameObject*>>(entry, address) || HeldAddress<std::list<int>>(entry, address);
+}
+
+// Offsets of the members a component's variables designate, by name. A
+// variable outside the object (the source's member, left by a copy) fails.
+std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const std::string& className)
+{
+    const char* const start = static_cast<const char*>(dynamic_cast<const void*>(component));
+    std::map<std::string, std::ptrdiff_t> offsets;
+    for (const VarMap::value_type& variable : component->varMap)
+    {
+        const void* address = nullptr;
+        if (!MemberAddress(variable.second.second, address))
+        {
+            ADD_FAILURE() << className << " \"" << variable.first << "\": no row for the member type \""
+                          << variable.second.first << "\"";
+            continue;
+        }
+        const std::ptrdiff_t offset = static_cast<const char*>(address) - start;
+        // No behaviour is that large: a farther address lies in another object.
+        EXPECT_TRUE(offset > 0 && offset < 4096) << className << " \"" << variable.first << "\"";
+        offsets[variable.first] = offset;
+    }
+    return offsets;
+}
+
+// Later issues add their classes to this table.
+const char* const cBehaviourClasses[] = {
+    "BGMController", "CutSceneL1S1toS2", "DestroyTime", "EnemyBehaviour", "ExpTest", "LookAtBehaviour",
+    "MarkerTrigger", "MoveTest", "PiggyBack", "T_Fighter", "T_FighterMissile", "T_Test", "T_WingDrone",
+    "TestAnim", "TestDllBehaviour",
+};
+
+using RegistryTest = GameplayTest;
+
+TEST_F(RegistryTest, EveryBehaviourClassIsRegisteredUnderItsOwnNameWithTheLibrarysCode)
+{
+    const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
+    for (const char* const name : cBehaviourClasses)
+    {
+        SCOPED_TRACE(name);
+        const ClassDataMap::const_iterator found = registry.find(name);
+        ASSERT_NE(found, registry.end());
+        EXPECT_TRUE(InPlaybook(found->second));
+        // A scene line names the class; what it makes is the same class.
+        std::unique_ptr<Component> made(found->second->GetClass());
+        EXPECT_EQ(GetFactory()->AddComponent(Spawn("Holder"), name, false)->className, name);
+        EXPECT_EQ(typeid(*made), typeid(*found->second));
+    }
+}
+
+// The engine registers its classes first; the library's own runs of their
+// registrars leave the engine's prototypes in place.
+TEST_F(RegistryTest, EngineClassesKeepTheEnginesPrototypes)
+{
+    const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
+    ASSERT_EQ(registry.count("TrailRenderer"), 1u);
+    EXPECT_NE(dynamic_cast<TrailRenderer*>(registry.at("TrailRenderer")), nullptr);
+    EXPECT_FALSE(InPlaybook(registry.at("TrailRenderer")));
+    for (const char* const engineClass : { "Transform", "SpriteComponent", "ButtonBehaviour" })
+    {
+        EXPECT_FALSE(InPlaybook(registry.at(engineClass))) << engineClass;
+    }
+}
+
+// Every prototype of the library: id 9999, no owner, out of physics; the
+// instances GetClass and Clone make reflect their own members; a clone
+// stays readable after its source is gone.
+TEST_F(RegistryTest, EveryPrototypeOfTheLibraryFollowsThePrototypeRules)
+{
+    const std::vector<std::pair<std::string, Component*>> prototypes = PlaybookPrototypes();
+    EXPECT_GE(prototypes.size(), std::size(cBehaviourClasses));
+    for (const std::pair<std::string, Component*>& entry : prototypes)
+    {
+        const std::string& name = entry.first;
+        Component* const prototype = entry.second;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(prototype->componentID, 9999);
+        EXPECT_EQ(prototype->owner, nullptr);
+        EXPECT_FALSE(InPhysics(prototype));
+
+        const std::map<std::string, std::ptrdiff_t> layout = MemberOffsets(prototype, name);
+        std::unique_ptr<Component> fresh(prototype->GetClass());
+        EXPECT_EQ(MemberOffsets(fresh.get(), name), layout);
+
+        Component* const source = prototype->GetClass();
+        std::unique_ptr<Component> clone(source->Clone());
+        EXPECT_EQ(MemberOffsets(clone.get(), name), layout);
+        delete source;
+        // Read through the clone's table after its source is gone.
+        std::unique_ptr<Component> reader(prototype->GetClass());
+        for (VarMap::value_type& variable : reader->varMap)
+        {
+            const VarMap::const_iterator cloned = clone->varMap.find(variable.first);
+            ASSERT_NE(cloned, clone->varMap.end()) << variable.first;
+            variable.second.second.CopyValue(cloned->second.second);
+        }
+    }
+}
+
+// The words the library's own instances write into scene files.
+TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
+{
+    struct WordCase
+    {
+        const char* className;
+        const char* variable;
+        const char* word;
+    };
+    const WordCase cases[] = {
+        { "EnemyBehaviour", "vecStr", "vec|string" },
+        { "EnemyBehaviour", "vecInt", "vec|int" },
+        { "EnemyBehaviour", "x", "int" },
+        { "BGMController", "tracksVolume", "vec|float" },
+        { "TestDllBehaviour", "vec2", "vec|Vector2" },
+        { "TestDllBehaviour", "pos", "Vector2" },
+        { "TestDllBehaviour", "isPauseMenu", "bool" },
+        { "MoveTest", "shipPos_og", "Vector3" },
+        { "ExpTest", "prefabName", "string" },
+    };
+    const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
+    for (const WordCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.className) + " " + c.variable);
+        const VarMap& variables = registry.at(c.className)->varMap;
+        ASSERT_EQ(variables.count(c.variable), 1u);
+        EXPECT_EQ(variables.at(c.variable).first, c.word);
+        EXPECT_EQ(variables.at(c.variable).second.typeName, c.word);
+    }
+    // No class reflects a list of points yet; the word is the files' all the same.
+    EXPECT_EQ(GetTypeName<std::vector<ZVector3>>(), "vec|Vector3");
+}
+
+// A prefab that names a tree loads and makes the tree's class.
+TEST_F(RegistryTest, APrefabNamingATreeLoads)
+{
+    WritePrefab("Fighter", "Prefab:\nGameObject:\nstring gameObjName:Fighter\nstring prefabName:Fighter\n"
+                           "---\nTransform:\n---\nT_Fighter:\n");
+    GameObject* const fighter = GetFactory()->InstantiatePrefab("Fighter");
+    ASSERT_NE(fighter, nullptr) << Output();
+    EXPECT_NE(fighter->GetComponent<T_Fighter>(), nullptr);
+    EXPECT_EQ(Output(), "");
+}
+
+} // namespace
