@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
 #include "platform/SoundManager.h"
@@ -64,21 +65,28 @@ void ForEachActiveBehaviour(Visit visit)
     });
 }
 
-void DrawEditorGrid(const Application& application)
+// While editing, collision records and collider lines stay current without
+// anything moving and without behaviour calls.
+void DetectWithoutBehaviours(const Application& application, float dt)
 {
-    if (application.editor.editorOn)
+    if (!application.editor.editorOn)
     {
-        DrawGroundGrid();
+        return;
     }
+    DrawGroundGrid();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.setUpdateBehaviours(false);
+    physics.CollisionDetection(dt);
+    physics.DebugDraw();
 }
 
-void StepStopped(const Application& application)
+void StepStopped(const Application& application, float dt)
 {
     GetFactory()->GetPlayState() = 0;
     ForEachBehaviour([](Monobehaviour* behaviour) { behaviour->ResetStarted(); });
     CoroutineSystem::GetInstance().ClearCoroutines();
     GetFactory()->ClearLogMessages();
-    DrawEditorGrid(application);
+    DetectWithoutBehaviours(application, dt);
 }
 
 // A crash recovery destroys every live object, the splash among them, while
@@ -175,7 +183,7 @@ void StepSplash(Application& application, float dt)
     }
 }
 
-void StartPlay()
+void StartPlay(float dt)
 {
     GameObject* const loadingScreen = GetFactory()->FindGameObject("LoadingScreen");
     if (loadingScreen != nullptr)
@@ -193,14 +201,18 @@ void StartPlay()
             behaviour->LateStart();
         }
     }
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.CollisionDetection(dt);
+    physics.DebugDraw();
 }
 
 void StepStarting(Application& application, float dt)
 {
+    PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     GetFactory()->ClearLogMessages();
     if (application.editor.editorOn || !graphics::GetInstance().assetsLoading)
     {
-        StartPlay();
+        StartPlay(dt);
         return;
     }
     StepSplash(application, dt);
@@ -218,6 +230,7 @@ void UpdateBehaviours()
         behaviour->CallStartFn();
         behaviour->LateStart();
     });
+    PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     CoroutineSystem::GetInstance().UpdateCoroutines();
 }
 
@@ -301,11 +314,12 @@ void StepPlaying(Application& application)
     OpenMenu(application, pauseMenu, menuKeyDown, closedThisFrame);
 }
 
-void StepPaused(const Application& application)
+void StepPaused(const Application& application, float dt)
 {
     // Left alone, the messages would pile up for as long as the editor pauses.
     GetFactory()->ClearLogMessages();
-    DrawEditorGrid(application);
+    PhysicsSystem::GetInstance().setUpdateBehaviours(false);
+    DetectWithoutBehaviours(application, dt);
 }
 
 } // namespace
@@ -322,7 +336,7 @@ void StepPlayState(Application& application)
     switch (CurrentPlayState())
     {
     case Stopped:
-        StepStopped(application);
+        StepStopped(application, dt);
         break;
     case Starting:
         StepStarting(application, dt);
@@ -331,7 +345,7 @@ void StepPlayState(Application& application)
         StepPlaying(application);
         break;
     case Paused:
-        StepPaused(application);
+        StepPaused(application, dt);
         break;
     }
 }
