@@ -419,14 +419,9 @@ bool PhysicsSystem::TestPair(std::size_t i, std::size_t j)
     {
         return false;
     }
-    const unsigned long long storeBefore = Interface::storeGeneration;
     if (!Record(a, b, hit))
     {
         return false;
-    }
-    if (Interface::storeGeneration != storeBefore)
-    {
-        DropStaleRecords();
     }
     RefreshEntries();
     return true;
@@ -525,16 +520,13 @@ bool PhysicsSystem::Record(Collider* testedFirst, Collider* testedSecond, const 
     {
         return false;
     }
-    GameObject* const firstObject = testedFirst->owner;
     GameObject* const secondObject = testedSecond->owner;
+    const ChangeMark since = Mark();
     const unsigned long long callsBefore = behaviourCalls;
-    DispatchCollision(firstObject, added);
-    if (behaviourCalls != callsBefore && !Stands(added))
+    if (Tell(testedFirst->owner, added, since))
     {
-        DropRecord(added.colliderA, added.colliderB);
-        return true;
+        Tell(secondObject, added, since);
     }
-    DispatchCollision(secondObject, added);
     return behaviourCalls != callsBefore;
 }
 
@@ -582,10 +574,6 @@ void PhysicsSystem::TestPlayerOnly()
         {
             continue;
         }
-        const unsigned long long storeBefore = Interface::storeGeneration;
-        if (Record(other, player, hit) && Interface::storeGeneration != storeBefore)
-        {
-            DropStaleRecords();
-        }
+        Record(other, player, hit);
     }
 }

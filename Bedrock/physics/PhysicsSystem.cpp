@@ -131,6 +131,7 @@ void PhysicsSystem::Leave(Collider* collider)
     {
         playerBox = nullptr;
     }
+    ++leaves;
     DropRecordsOf(collider);
 }
 
@@ -211,14 +212,24 @@ void PhysicsSystem::DropStaleRecords()
     }
 }
 
-// The walk takes the object's (class, id) pairs first and looks each
-// component up as it comes: a behaviour may remove components or destroy
-// objects on the way.
+PhysicsSystem::ChangeMark PhysicsSystem::Mark() const
+{
+    return ChangeMark{ Interface::storeGeneration, leaves };
+}
+
 void PhysicsSystem::DispatchCollision(GameObject* object, const Collision& record)
+{
+    Tell(object, record, Mark());
+}
+
+// The walk takes the object's (class, id) pairs first and looks each
+// component up as it comes. After a behaviour changed the stores, the records
+// that no longer stand go at once, so no later call reads a freed body.
+bool PhysicsSystem::Tell(GameObject* object, const Collision& record, const ChangeMark& since)
 {
     if (object == nullptr)
     {
-        return;
+        return true;
     }
     const std::vector<std::pair<std::string, int>> listed(object->components.begin(), object->components.end());
     ComponentMap& store = GetFactory()->GetComponentMap();
@@ -239,9 +250,19 @@ void PhysicsSystem::DispatchCollision(GameObject* object, const Collision& recor
         {
             continue;
         }
+        const ChangeMark now = Mark();
+        if ((now.store != since.store || now.leaves != since.leaves) && !Stands(record))
+        {
+            return false;
+        }
         ++behaviourCalls;
         behaviour->OnCollisionEnter(record);
+        if (Interface::storeGeneration != now.store)
+        {
+            DropStaleRecords();
+        }
     }
+    return true;
 }
 
 void PhysicsSystem::Update(float dt)

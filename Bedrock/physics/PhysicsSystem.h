@@ -54,7 +54,8 @@ public:
     Collision               AddCollision(const Collision& record);
     // OnCollisionEnter on the object's started behaviours, class names
     // ascending. Each component is looked up again before its call, so a
-    // behaviour may remove components, its own included.
+    // behaviour may remove components, its own included; once the record no
+    // longer stands (below), the rest hear nothing of it.
     void                    DispatchCollision(GameObject* object, const Collision& record);
 
     // The solid pairs of each record type.
@@ -102,6 +103,13 @@ private:
         int            type = 16;
         float          timeOfImpact = 0.0f;
     };
+    // What a behaviour may have changed since: the stores, or a collider
+    // that left.
+    struct ChangeMark
+    {
+        unsigned long long store = 0;
+        unsigned long long leaves = 0;
+    };
     using PairKey = std::pair<const Collider*, const Collider*>;
     struct PairKeyHash
     {
@@ -127,6 +135,9 @@ private:
     bool                    TestShapes(const PairEntry& a, const Rigidbody& bodyA, const PairEntry& b,
                                        const Rigidbody& bodyB, PairHit& hit) const;
     bool                    Record(Collider* testedFirst, Collider* testedSecond, const PairHit& hit);
+    // False once the record stopped standing.
+    bool                    Tell(GameObject* object, const Collision& record, const ChangeMark& since);
+    ChangeMark              Mark() const;
     // A record stands while both colliders are listed and its bodies and
     // Transforms are still their owners'.
     bool                    Stands(const Collision& record);
@@ -152,6 +163,7 @@ private:
     std::vector<std::size_t> wild;
     BroadPhase              broadPhase;
     std::unordered_set<PairKey, PairKeyHash> recordedPairs;
-    // Counts the OnCollisionEnter calls made.
+    // Counts the OnCollisionEnter calls made, and the colliders that left.
     unsigned long long      behaviourCalls = 0;
+    unsigned long long      leaves = 0;
 };

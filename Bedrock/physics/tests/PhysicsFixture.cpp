@@ -10,9 +10,11 @@ void CollisionListener::OnCollisionEnter(Collision collision)
     {
         log->push_back(label);
     }
-    if (action)
+    // The action may remove this listener: it runs from a copy.
+    const std::function<void(const Collision&)> run = action;
+    if (run)
     {
-        action(collision);
+        run(collision);
     }
 }
 
