@@ -128,6 +128,38 @@ bool SameBounds(const Aabb& a, const Aabb& b)
     return std::memcmp(&a, &b, sizeof(Aabb)) == 0;
 }
 
+const std::size_t cCacheLine = 64;
+
+void Prefetch(const void* object, std::size_t bytes)
+{
+    const char* const start = static_cast<const char*>(object);
+    for (std::size_t offset = 0; object != nullptr && offset < bytes; offset += cCacheLine)
+    {
+        __builtin_prefetch(start + offset);
+    }
+}
+
+// Colliders, their objects and Transforms lie scattered over the heap, and
+// in a large scene each one the refresh reaches is a wait for memory: the
+// colliders a few places ahead are fetched while this one is worked on, and
+// the parts of their owners the refresh reads a little later.
+void PrefetchAhead(const std::vector<Collider*>& list, std::size_t position)
+{
+    const std::size_t farAhead = position + 8;
+    const std::size_t nearAhead = position + 4;
+    if (farAhead < list.size())
+    {
+        Prefetch(list[farAhead], sizeof(BoxCollider));
+    }
+    if (nearAhead < list.size() && list[nearAhead] != nullptr)
+    {
+        Collider* const collider = list[nearAhead];
+        Prefetch(collider->owner, sizeof(GameObject));
+        Prefetch(collider->transform, sizeof(Transform));
+        Prefetch(collider->OwnerBody(), sizeof(Rigidbody));
+    }
+}
+
 } // namespace
 
 // A step: refresh, the pairs of the list, the player-only colliders, then
@@ -143,10 +175,9 @@ void PhysicsSystem::CollisionDetection(float dt)
     collisions.clear();
     recordedPairs.clear();
     playerBox = nullptr;
+    ForgetPairSearch();
     RefreshList(colliderList, true);
     RefreshList(playerOnlyList, false);
-    Compact(colliderList);
-    Compact(playerOnlyList);
 
     const unsigned long long storeBefore = Interface::storeGeneration;
     TestListPairs();
@@ -157,31 +188,58 @@ void PhysicsSystem::CollisionDetection(float dt)
     }
     Compact(colliderList);
     Compact(playerOnlyList);
-    entries.clear();
-    wild.clear();
-    broadPhase.Clear();
-    treeBuilt = false;
+    ForgetPairSearch();
     detecting = false;
 }
 
-// The last "Player" collider of the list decides the player box; when it is
-// no box there is none this step.
-void PhysicsSystem::RefreshList(std::vector<Collider*>& list, bool findPlayer)
+void PhysicsSystem::ForgetPairSearch()
 {
-    for (Collider*& collider : list)
+    entries.clear();
+    wild.clear();
+    broadPhase.Clear();
+    treePairs.clear();
+    pairCursor = 0;
+    treeBuilt = false;
+}
+
+// The last "Player" collider of the list decides the player box; when it is
+// no box there is none this step. Colliders whose object or Transform is gone
+// drop out, the others close up in order; the main list gets its entries as
+// it goes.
+void PhysicsSystem::RefreshList(std::vector<Collider*>& list, bool mainList)
+{
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < list.size(); ++position)
     {
+        PrefetchAhead(list, position);
+        Collider* const collider = list[position];
         if (collider == nullptr || collider->owner == nullptr || collider->OwnerTransform() == nullptr)
         {
-            collider = nullptr;
             continue;
         }
         collider->transform = collider->OwnerTransform();
         collider->colliding = false;
-        if (findPlayer && collider->owner->tag == "Player")
+        if (mainList && collider->owner->tag == "Player")
         {
             playerBox = dynamic_cast<BoxCollider*>(collider);
         }
         collider->Update();
+        list[kept++] = collider;
+        if (mainList)
+        {
+            entries.push_back(MakeEntry(collider));
+        }
+    }
+    list.resize(kept);
+    // A collider that left while the others were refreshed leaves a slot.
+    if (std::find(list.begin(), list.end(), nullptr) != list.end())
+    {
+        Compact(list);
+        if (mainList)
+        {
+            entries.clear();
+            SyncEntries();
+        }
     }
 }
 
@@ -192,11 +250,14 @@ void PhysicsSystem::Compact(std::vector<Collider*>& list)
 
 void PhysicsSystem::TestListPairs()
 {
-    entries.clear();
-    wild.clear();
-    broadPhase.Clear();
-    treeBuilt = false;
     SyncEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i].reach == ReachState::Wild)
+        {
+            wild.push_back(i);
+        }
+    }
     if (useBroadPhase)
     {
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -207,16 +268,18 @@ void PhysicsSystem::TestListPairs()
             }
         }
         broadPhase.Build();
+        broadPhase.Pairs(treePairs);
+        pairCursor = 0;
     }
     treeBuilt = true;
     // The length is read again every time: colliders that join on the way
     // are tested in this step.
     for (std::size_t i = 0; i < colliderList.size(); ++i)
     {
-        Collider* const a = colliderList[i];
         // Only a behaviour call can change what decides this, and a
         // collider that takes part in no test makes none.
-        if (a == nullptr || !a->enabled || a->owner == nullptr || a->OwnerBody() == nullptr)
+        SyncEntries();
+        if (colliderList[i] == nullptr || !entries[i].takesPart)
         {
             continue;
         }
@@ -236,45 +299,52 @@ void PhysicsSystem::TestListPairs()
 // After a behaviour call the search starts again behind the last partner.
 void PhysicsSystem::TestCandidates(std::size_t i)
 {
-    std::vector<std::size_t> partners = Candidates(i, i + 1);
-    for (std::size_t k = 0; k < partners.size(); ++k)
+    while (pairCursor < treePairs.size() && BroadPhase::Lower(treePairs[pairCursor]) < i)
     {
-        const std::size_t j = partners[k];
-        if (!TestPair(i, j))
+        ++pairCursor;
+    }
+    FindCandidates(i, i + 1);
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+    {
+        const std::size_t j = candidates[k];
+        if (TestPair(i, j))
         {
-            continue;
+            FindCandidates(i, j + 1);
+            k = static_cast<std::size_t>(-1);
         }
-        if (entries[i].reach != ReachState::Boxed)
-        {
-            for (std::size_t later = j + 1; later < colliderList.size(); ++later)
-            {
-                TestPair(i, later);
-            }
-            return;
-        }
-        partners = Candidates(i, j + 1);
-        k = static_cast<std::size_t>(-1);
     }
 }
 
-std::vector<std::size_t> PhysicsSystem::Candidates(std::size_t i, std::size_t from) const
+// Every later position for a collider outside the tree; else those whose
+// boxes meet its box, and those outside the tree.
+void PhysicsSystem::FindCandidates(std::size_t i, std::size_t from)
 {
+    candidates.clear();
     if (entries[i].reach != ReachState::Boxed)
     {
-        std::vector<std::size_t> all;
         for (std::size_t j = from; j < colliderList.size(); ++j)
         {
-            all.push_back(j);
+            candidates.push_back(j);
         }
-        return all;
+        return;
     }
-    std::vector<std::size_t> found;
-    broadPhase.Query(entries[i].bounds, from, found);
-    const std::size_t fromTree = found.size();
-    found.insert(found.end(), std::lower_bound(wild.begin(), wild.end(), from), wild.end());
-    std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(fromTree), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
+    for (std::size_t p = pairCursor; p < treePairs.size() && BroadPhase::Lower(treePairs[p]) == i; ++p)
+    {
+        if (BroadPhase::Higher(treePairs[p]) >= from)
+        {
+            candidates.push_back(BroadPhase::Higher(treePairs[p]));
+        }
+    }
+    const std::vector<std::size_t>::const_iterator wildFrom = std::lower_bound(wild.begin(), wild.end(), from);
+    if (wildFrom == wild.end())
+    {
+        return;
+    }
+    const std::size_t fromTree = candidates.size();
+    candidates.insert(candidates.end(), wildFrom, wild.cend());
+    std::inplace_merge(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(fromTree),
+                       candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 }
 
 // Colliders that join during the pair tests are in no tree: they pair with
@@ -285,7 +355,11 @@ void PhysicsSystem::SyncEntries()
     {
         const std::size_t i = entries.size();
         entries.push_back(colliderList[i] != nullptr ? MakeEntry(colliderList[i]) : PairEntry());
-        if (treeBuilt && entries[i].reach == ReachState::Boxed)
+        if (!treeBuilt)
+        {
+            continue;
+        }
+        if (entries[i].reach == ReachState::Boxed)
         {
             entries[i].reach = ReachState::Wild;
         }
@@ -333,6 +407,7 @@ void PhysicsSystem::RefreshEntries()
 PhysicsSystem::PairEntry PhysicsSystem::MakeEntry(Collider* collider)
 {
     PairEntry entry;
+    entry.takesPart = collider->enabled && collider->owner != nullptr && collider->OwnerBody() != nullptr;
     if (collider->colliderType == 0)
     {
         if (BoxCollider* const box = dynamic_cast<BoxCollider*>(collider))

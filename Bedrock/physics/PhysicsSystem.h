@@ -4,6 +4,7 @@
 #include "physics/Collision.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -89,6 +90,8 @@ private:
     // the kind of test it takes part in, its shapes, and its reach box.
     struct PairEntry
     {
+        // Enabled, with an owner that has a Rigidbody.
+        bool           takesPart = false;
         int            kind = -1;
         bool           finite = false;
         const OBB*     box = nullptr;
@@ -118,11 +121,12 @@ private:
 
     PhysicsSystem();
 
-    void                    RefreshList(std::vector<Collider*>& list, bool findPlayer);
+    void                    RefreshList(std::vector<Collider*>& list, bool mainList);
+    void                    ForgetPairSearch();
     void                    Compact(std::vector<Collider*>& list);
     void                    TestListPairs();
     void                    TestCandidates(std::size_t i);
-    std::vector<std::size_t> Candidates(std::size_t i, std::size_t from) const;
+    void                    FindCandidates(std::size_t i, std::size_t from);
     void                    TestPlayerOnly();
     // Fills entries for colliders that joined since; after behaviour code
     // ran, refreshes every entry and leaves the broad phase for any whose
@@ -162,6 +166,11 @@ private:
     // colliders that joined during the step.
     std::vector<std::size_t> wild;
     BroadPhase              broadPhase;
+    // The meeting pairs of the tree, and the first of those of the collider
+    // under test.
+    std::vector<std::uint64_t> treePairs;
+    std::size_t             pairCursor = 0;
+    std::vector<std::size_t> candidates;
     std::unordered_set<PairKey, PairKeyHash> recordedPairs;
     // Counts the OnCollisionEnter calls made, and the colliders that left.
     unsigned long long      behaviourCalls = 0;

@@ -57,7 +57,7 @@ Aabb RandomBox(std::mt19937& random)
 
 } // namespace
 
-TEST(BroadPhase, AQueryFindsExactlyTheBoxesATestOfEveryBoxFinds)
+TEST(BroadPhase, QueriesAndPairsFindExactlyWhatATestOfEveryBoxFinds)
 {
     std::mt19937 random(7);
     for (const int count : { 0, 1, 2, 40, 1000 })
@@ -91,6 +91,25 @@ TEST(BroadPhase, AQueryFindsExactlyTheBoxesATestOfEveryBoxFinds)
             tree.Query(box, from, found);
             expected.insert(expected.begin(), 99999);
             ASSERT_EQ(found, expected);
+        }
+
+        std::vector<std::uint64_t> expectedPairs;
+        for (int i = 0; i < count; ++i)
+        {
+            for (int j = i + 1; j < count; ++j)
+            {
+                if (i % 3 != 2 && j % 3 != 2 && Meet(boxes[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(j)]))
+                {
+                    expectedPairs.push_back((static_cast<std::uint64_t>(i) << 32) | static_cast<std::uint64_t>(j));
+                }
+            }
+        }
+        std::vector<std::uint64_t> pairs = { 1 };
+        tree.Pairs(pairs);
+        EXPECT_EQ(pairs, expectedPairs);
+        if (!pairs.empty())
+        {
+            EXPECT_LT(BroadPhase::Lower(pairs.back()), BroadPhase::Higher(pairs.back()));
         }
     }
 }
