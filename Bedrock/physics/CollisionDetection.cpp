@@ -375,7 +375,7 @@ void PhysicsSystem::SyncEntries()
 void PhysicsSystem::RefreshEntries()
 {
     SyncEntries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t i = 0; i < entries.size() && i < colliderList.size(); ++i)
     {
         if (colliderList[i] == nullptr)
         {
@@ -469,6 +469,11 @@ PhysicsSystem::PairEntry PhysicsSystem::MakeEntry(Collider* collider)
 
 bool PhysicsSystem::TestPair(std::size_t i, std::size_t j)
 {
+    // A behaviour may have emptied the list by hand.
+    if (j >= colliderList.size())
+    {
+        return false;
+    }
     Collider* const a = colliderList[i];
     if (a == nullptr || !a->enabled || a->owner == nullptr)
     {

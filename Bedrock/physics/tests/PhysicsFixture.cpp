@@ -4,6 +4,13 @@
 
 using MathLib::ZVector3;
 
+void ExpectNear(const ZVector3& actual, const ZVector3& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 void CollisionListener::OnCollisionEnter(Collision collision)
 {
     if (log != nullptr)
@@ -115,6 +122,18 @@ void PhysicsTest::ClearMatrixFlags()
             }
         }
     }
+}
+
+void PhysicsTest::DestroyEverything()
+{
+    for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
+    {
+        for (GameObjectGroup::value_type& entry : group.second)
+        {
+            entry.second->Destroy();
+        }
+    }
+    factory.FlushPendingChanges();
 }
 
 std::vector<std::string> PhysicsTest::RecordNames()

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Each component within tolerance of the expected one.
+void ExpectNear(const MathLib::ZVector3& actual, const MathLib::ZVector3& expected, float tolerance = 1e-5f);
+
 // Writes its label into a shared log on every collision and runs the test's
 // action, if any.
 class CollisionListener : public Monobehaviour
@@ -51,6 +54,8 @@ protected:
     // Detection, then the frame's clearing of every matrix flag.
     void               Detect(float dt = cStep);
     void               ClearMatrixFlags();
+    // Every live object destroyed and flushed.
+    void               DestroyEverything();
     // "A-B:type" per record, by object name, in record order.
     std::vector<std::string> RecordNames();
 

@@ -144,14 +144,7 @@ protected:
             factory.FlushPendingChanges();
             ClearMatrixFlags();
         }
-        for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
-        {
-            for (GameObjectGroup::value_type& entry : group.second)
-            {
-                entry.second->Destroy();
-            }
-        }
-        factory.FlushPendingChanges();
+        DestroyEverything();
         factory.DestroyPrefab(factory.GetPrefabMap()["Spark"], nullptr, nullptr);
         return trace;
     }

@@ -15,13 +15,6 @@ using MathLib::ZVector3;
 namespace
 {
 
-void ExpectNear(const ZVector3& actual, const ZVector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 int TimesListed(const std::vector<Collider*>& list, const Collider* collider)
 {
     return static_cast<int>(std::count(list.begin(), list.end(), collider));

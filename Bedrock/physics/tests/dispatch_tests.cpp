@@ -163,14 +163,7 @@ TEST_F(DispatchTest, BehavioursMayChangeTheSceneInTheMiddleOfTheStep)
             Detect();
             ExpectRecordsNameLiveParts();
 
-            for (GameObjectMap::value_type& group : factory.GetGameObjectMap())
-            {
-                for (GameObjectGroup::value_type& entry : group.second)
-                {
-                    entry.second->Destroy();
-                }
-            }
-            factory.FlushPendingChanges();
+            DestroyEverything();
             factory.DestroyPrefab(factory.GetPrefabMap()["Shard"], nullptr, nullptr);
             row.clear();
         }

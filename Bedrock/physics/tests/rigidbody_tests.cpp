@@ -10,18 +10,6 @@
 
 using MathLib::ZVector3;
 
-namespace
-{
-
-void ExpectNear(const ZVector3& actual, const ZVector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
-} // namespace
-
 // Each row: a body set up, stepped a number of times by dt; where it ends.
 TEST(RigidbodyIntegration, EulerStepsOfForcesGravityDampingAndFreezing)
 {

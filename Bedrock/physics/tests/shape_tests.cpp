@@ -1,4 +1,5 @@
 #include "physics/Shapes.h"
+#include "physics/tests/PhysicsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,7 @@ TEST(SphereTests, SpheresAndBoxesTouchWithinTheRadius)
         SCOPED_TRACE(row.label);
         ZVector3 closest;
         EXPECT_EQ(SphereObb(Sphere{ row.centre, row.radius }, row.box, closest), row.touch);
-        EXPECT_NEAR(closest.x, row.closest.x, 1e-5f);
-        EXPECT_NEAR(closest.y, row.closest.y, 1e-5f);
-        EXPECT_NEAR(closest.z, row.closest.z, 1e-5f);
+        ExpectNear(closest, row.closest);
     }
 }
 
@@ -227,10 +226,7 @@ TEST(ClosestPointOnObb, ClampsWithinHalfOfTheStoredHalfExtents)
     EXPECT_EQ(ClosestPointOnObb(box, ZVector3(9.0f, 9.0f, 9.0f)), box.c);
     box.m_halfExtents = ZVector3(4.0f, 2.0f, 2.0f);
     const ZVector3 far = ClosestPointOnObb(box, box.c + box.u[0] * 10.0f + box.u[2] * 0.5f);
-    const ZVector3 expected = box.c + box.u[0] * 2.0f + box.u[2] * 0.5f;
-    EXPECT_NEAR(far.x, expected.x, 1e-5f);
-    EXPECT_NEAR(far.y, expected.y, 1e-5f);
-    EXPECT_NEAR(far.z, expected.z, 1e-5f);
+    ExpectNear(far, box.c + box.u[0] * 2.0f + box.u[2] * 0.5f);
 }
 
 TEST(FrustumShape, TheCameraFormsPlanesFaceInwards)
