@@ -51,6 +51,18 @@ public:
         }
     }
 
+    // The time measured for our side of a case.
+    bool OursSeconds(const std::string& caseName, double& seconds) const
+    {
+        const auto found = ours.find(caseName);
+        if (found == ours.end())
+        {
+            return false;
+        }
+        seconds = found->second;
+        return true;
+    }
+
     void PrintRatios() const
     {
         std::printf("\n%-40s %12s\n", "case", "ours/theirs");

@@ -1,5 +1,11 @@
 #include "physics/CapsuleCollider.h"
 
+#include "runtime/Transform.h"
+
+#include <cmath>
+
+using MathLib::ZVector3;
+
 CapsuleCollider::CapsuleCollider()
 {
     colliderType = 3;
@@ -15,6 +21,12 @@ CapsuleCollider::CapsuleCollider()
     AddVariable("c.r", &c.r);
 }
 
+CapsuleCollider::CapsuleCollider(const ZVector3& capsuleStart, const ZVector3& capsuleEnd, float capsuleRadius)
+    : c{ capsuleStart, capsuleEnd, capsuleRadius }
+    , presized(true)
+{
+}
+
 Component* CapsuleCollider::GetClass()
 {
     return new CapsuleCollider();
@@ -26,3 +38,30 @@ Component* CapsuleCollider::Clone()
 }
 
 CapsuleCollider::~CapsuleCollider() = default;
+
+void CapsuleCollider::Initialize()
+{
+    if (owner == nullptr)
+    {
+        return;
+    }
+    transform = OwnerTransform();
+    if (presized || transform == nullptr)
+    {
+        return;
+    }
+    worldMatrix = transform->m_modelMatrix;
+    float lengths[3];
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        lengths[i] = worldMatrix.Basis3(i).Length() * transform->m_scale[i];
+    }
+    axis = lengths[0] > lengths[1] ? 0 : (lengths[1] > lengths[2] ? 1 : 2);
+    const float across = lengths[(axis + 1) % 3];
+    const float other = lengths[(axis + 2) % 3];
+    c.r = std::sqrt(across * across + other * other);
+    const ZVector3 row = worldMatrix.Basis3(static_cast<unsigned>(axis));
+    const float half = transform->m_scale[static_cast<unsigned>(axis)] - c.r;
+    c.start = transform->m_position - row * half;
+    c.end = transform->m_position + row * half;
+}

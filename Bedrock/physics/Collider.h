@@ -4,7 +4,9 @@
 
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
+#include "physics/OwnerComponents.h"
 
+class Rigidbody;
 class Transform;
 
 // Base of the colliders. A collider joins the physics lists itself and must
@@ -21,12 +23,17 @@ public:
                       ~Collider() override;
 
     // Joins the player-only list when OnlyPlayer is set, else the collider
-    // list; does not test whether it is listed already.
+    // list, unless it is listed already.
     virtual void      AddToPhysics();
-    // Leaves both lists (first occurrence of each); absence is no error.
+    // Leaves both lists and takes this step's records of it along; absence
+    // is no error.
     virtual void      RemoveFromPhysics();
     // Rebuilds the world shape from the owner's Transform.
     virtual void      Update();
+
+    // The owner's components, looked up again only after a store change.
+    Transform*        OwnerTransform();
+    Rigidbody*        OwnerBody();
 
     bool              enabled = true;
     bool              isTrigger = false;
@@ -38,4 +45,7 @@ public:
     MathLib::ZVector3 offsetC;
     MathLib::ZMatrix4 worldMatrix;
     bool              mApplyToParent = false;
+
+private:
+    OwnerComponents   ownerComponents;
 };

@@ -35,3 +35,9 @@ void MeshCollider::Init()
 }
 
 MeshCollider::~MeshCollider() = default;
+
+// The mesh bounds arrive with the mesh reading; until then the shapes keep
+// the values they were loaded with.
+void MeshCollider::Update()
+{
+}

@@ -22,6 +22,8 @@ public:
     // Joins physics; the bounds follow from the mesh at the first refresh.
     void                           Init() override;
                                    ~MeshCollider() override;
+    // Places the mesh's bounds in the world.
+    void                           Update() override;
 
     // Model-space positions of the mesh; empty means read them again.
     std::vector<MathLib::ZVector3> localVertices;

@@ -3,6 +3,9 @@
 #include "runtime/Component.h"
 
 #include "math/Vector3.h"
+#include "physics/OwnerComponents.h"
+
+class Transform;
 
 // Makes its object move under physics: mass, velocity and acceleration, the
 // forces and torques behaviours push, gravity, damping and axis freezing.
@@ -26,6 +29,14 @@ public:
     // Also adds the torque of f about the owner's position; only the force
     // when the owner has no Transform.
     void              AddForceAtPoint(const MathLib::ZVector3& f, const MathLib::ZVector3& point);
+
+    // One explicit Euler step of dt: forces into accelerations, gravity,
+    // damping, axis freezing, velocity, then position and rotation with the
+    // new velocity. The speed cap holds only while the body is not in
+    // contact this step.
+    void              Integrate(Transform& ownerTransform, float dt, bool inContact);
+    // The owner's Transform, looked up again only after a store change.
+    Transform*        OwnerTransform();
 
     MathLib::ZVector3 torque;
     // Percentages removed per step.
@@ -58,4 +69,7 @@ public:
     // Seconds left of the pause after an inelastic contact.
     float             contactCooldown = -1.0f;
     bool              collided = false;
+
+private:
+    OwnerComponents   ownerComponents;
 };

@@ -17,6 +17,12 @@ SphereCollider::SphereCollider()
     AddVariable("mApplyToParent", &mApplyToParent);
 }
 
+SphereCollider::SphereCollider(const MathLib::ZVector3& centre, float sphereRadius)
+    : radius(1.0f)
+    , m_sphere{ centre, sphereRadius }
+{
+}
+
 Component* SphereCollider::GetClass()
 {
     return new SphereCollider();
@@ -38,3 +44,19 @@ void SphereCollider::Init()
 }
 
 SphereCollider::~SphereCollider() = default;
+
+void SphereCollider::Update()
+{
+    if (owner != nullptr)
+    {
+        transform = OwnerTransform();
+    }
+    if (transform == nullptr)
+    {
+        return;
+    }
+    worldMatrix = transform->ApplyTRS();
+    m_sphere.mCenter = transform->m_world_pos + worldMatrix.Basis3(0) * offsetC.x +
+                       worldMatrix.Basis3(1) * offsetC.y + worldMatrix.Basis3(2) * offsetC.z;
+    transform->m_box = OBB(m_sphere.mCenter, MathLib::ZVector3(m_sphere.mRadius));
+}

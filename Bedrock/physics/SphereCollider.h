@@ -9,6 +9,8 @@ class SphereCollider : public Collider
 {
 public:
     SphereCollider();
+    // Of no kind until Init, and without variables.
+    SphereCollider(const MathLib::ZVector3& centre, float sphereRadius);
     SphereCollider(const SphereCollider& other) = default;
 
     Component*        GetClass() override;
@@ -16,6 +18,9 @@ public:
     // Takes the owner's Transform and joins physics.
     void              Init() override;
                       ~SphereCollider() override;
+    // The centre follows the owner, offsetC turned and scaled with it; the
+    // Transform's box becomes the cube around the sphere.
+    void              Update() override;
 
     // The local sphere: nothing reads it.
     MathLib::ZVector3 center;

@@ -1,5 +1,6 @@
 #include "runtime/PlayStep.h"
 
+#include "physics/PhysicsSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
 #include "runtime/CoroutineSystem.h"
@@ -133,6 +134,7 @@ void UpdateBehaviours()
         behaviour->CallStartFn();
         behaviour->LateStart();
     });
+    PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     CoroutineSystem::GetInstance().UpdateCoroutines();
 }
 

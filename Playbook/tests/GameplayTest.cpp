@@ -2,6 +2,7 @@
 
 #include "factory/graphics/Graphics.h"
 #include "math/Random.h"
+#include "physics/PhysicsSystem.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
 #include "runtime/PauseMenuSystem.h"
@@ -123,6 +124,8 @@ void GameplayTest::ResetServices()
     ZTime::SetFixedStep(cDefaultStep);
     ZTime::GetInstance().deltaTime = 0.0f;
     ResetLoopbackSound();
+    PhysicsSystem::GetInstance().setUpdateBehaviours(false);
+    PhysicsSystem::GetInstance().GetCollisions().clear();
 
     graphics& renderer = graphics::GetInstance();
     renderer.Resize(cWindowWidth, cWindowHeight);
@@ -201,7 +204,10 @@ void GameplayTest::BeginPlay()
     ComputeWorldMatrices();
     ClearTransformFlags();
     playing = true;
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.setUpdateBehaviours(true);
     StartOfPlayWalk();
+    physics.CollisionDetection(ZTime::GetInstance().deltaTime);
     GetFactory()->GetLateStartList().clear();
 }
 
@@ -266,9 +272,12 @@ void GameplayTest::RunFrame()
     GetFactory()->FlushPendingChanges();
 }
 
-// The physics step (PhysicsSystem::Update) joins here when physics has one.
-void GameplayTest::StepPhysics(float)
+void GameplayTest::StepPhysics(float dt)
 {
+    if (playing)
+    {
+        PhysicsSystem::GetInstance().Update(dt);
+    }
 }
 
 void GameplayTest::RenderFrame(float dt)

@@ -2,6 +2,7 @@
 
 #include "app/PlayState.h"
 #include "factory/graphics/Graphics.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
 #include "platform/SoundManager.h"
@@ -66,8 +67,10 @@ void Application::StartUp()
     windowManager.ToggleConsole();
 
     graphics& renderer = graphics::GetInstance();
-    SoundManager::GetInstance();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    SoundManager& sound = SoundManager::GetInstance();
     LevelManager& levelManager = LevelManager::GetInstance();
+    physics.SetInputAndSoundMgr(&input, &sound);
     renderer.Init();
     renderer.editorOn = editor.editorOn;
 
@@ -214,9 +217,15 @@ void Application::FullFrame(float dt)
     if (!editorOn && state == Stopped)
     {
         state = Starting;
+        PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     }
     StepPlayState(*this);
     GetFactory()->GetLateStartList().clear();
+    // Read after the step: the frame that starts play steps physics too.
+    if (state == Playing || state == Paused)
+    {
+        PhysicsSystem::GetInstance().Update(dt);
+    }
     SampleFrameTime();
 
     renderer.Render(dt);

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/SoundManager.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
@@ -27,21 +28,28 @@ const float splashWait = 3.0f;
 const float firstFadeStep = 0.005f;
 const float secondFadeStep = 0.01f;
 
-void DrawEditorGrid(const Application& application)
+// While editing, collision records and collider lines stay current without
+// anything moving and without behaviour calls.
+void DetectWithoutBehaviours(const Application& application, float dt)
 {
-    if (application.editor.editorOn)
+    if (!application.editor.editorOn)
     {
-        DrawGroundGrid();
+        return;
     }
+    DrawGroundGrid();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.setUpdateBehaviours(false);
+    physics.CollisionDetection(dt);
+    physics.DebugDraw();
 }
 
-void StepStopped(const Application& application)
+void StepStopped(const Application& application, float dt)
 {
     GetFactory()->GetPlayState() = 0;
     ResetStartedFlags();
     CoroutineSystem::GetInstance().ClearCoroutines();
     GetFactory()->ClearLogMessages();
-    DrawEditorGrid(application);
+    DetectWithoutBehaviours(application, dt);
 }
 
 // A crash recovery destroys every live object, the splash among them, while
@@ -138,7 +146,7 @@ void StepSplash(Application& application, float dt)
     }
 }
 
-void StartPlay()
+void StartPlay(float dt)
 {
     GameObject* const loadingScreen = GetFactory()->FindGameObject("LoadingScreen");
     if (loadingScreen != nullptr)
@@ -148,14 +156,18 @@ void StartPlay()
     }
     CurrentPlayState() = Playing;
     StartOfPlayWalk();
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    physics.CollisionDetection(dt);
+    physics.DebugDraw();
 }
 
 void StepStarting(Application& application, float dt)
 {
+    PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     GetFactory()->ClearLogMessages();
     if (application.editor.editorOn || !graphics::GetInstance().assetsLoading)
     {
-        StartPlay();
+        StartPlay(dt);
         return;
     }
     StepSplash(application, dt);
@@ -168,11 +180,12 @@ void StepPlaying(Application& application)
     ::StepPlaying(application.controllerPort, application.windowManager.focusLost);
 }
 
-void StepPaused(const Application& application)
+void StepPaused(const Application& application, float dt)
 {
     // Left alone, the messages would pile up for as long as the editor pauses.
     GetFactory()->ClearLogMessages();
-    DrawEditorGrid(application);
+    PhysicsSystem::GetInstance().setUpdateBehaviours(false);
+    DetectWithoutBehaviours(application, dt);
 }
 
 } // namespace
@@ -189,7 +202,7 @@ void StepPlayState(Application& application)
     switch (CurrentPlayState())
     {
     case Stopped:
-        StepStopped(application);
+        StepStopped(application, dt);
         break;
     case Starting:
         StepStarting(application, dt);
@@ -198,7 +211,7 @@ void StepPlayState(Application& application)
         StepPlaying(application);
         break;
     case Paused:
-        StepPaused(application);
+        StepPaused(application, dt);
         break;
     }
 }

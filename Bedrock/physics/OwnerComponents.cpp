@@ -1,0 +1,30 @@
+#include "physics/OwnerComponents.h"
+
+#include "physics/Rigidbody.h"
+#include "runtime/Factory.h"
+#include "runtime/GameObject.h"
+#include "runtime/Transform.h"
+
+Transform* OwnerComponents::GetTransform(GameObject* owner)
+{
+    Refresh(owner);
+    return transform;
+}
+
+Rigidbody* OwnerComponents::GetBody(GameObject* owner)
+{
+    Refresh(owner);
+    return body;
+}
+
+void OwnerComponents::Refresh(GameObject* owner)
+{
+    if (generation == Interface::storeGeneration && lookedUpFor == owner)
+    {
+        return;
+    }
+    transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    body = owner != nullptr ? owner->GetComponent<Rigidbody>() : nullptr;
+    generation = Interface::storeGeneration;
+    lookedUpFor = owner;
+}
