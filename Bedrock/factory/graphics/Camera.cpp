@@ -85,11 +85,15 @@ ZMatrix4 Camera::GetProjectionMatrix() const
     const float b = bottomPlane;
     const float r = rightPlane;
     const float l = leftPlane;
+    // Three divisions rather than six: each width is inverted once.
+    const float across = 1.0f / (r - l);
+    const float upward = 1.0f / (t - b);
+    const float deep = 1.0f / (f - n);
     // Uploaded untransposed: row i here is column i of the shader's matrix.
-    return ZMatrix4(MathLib::ZVector4(2.0f * n / (r - l), 0.0f, 0.0f, 0.0f),
-                    MathLib::ZVector4(0.0f, 2.0f * n / (t - b), 0.0f, 0.0f),
-                    MathLib::ZVector4((r + l) / (r - l), (t + b) / (t - b), -(f + n) / (f - n), -1.0f),
-                    MathLib::ZVector4(0.0f, 0.0f, -2.0f * f * n / (f - n), 0.0f));
+    return ZMatrix4(MathLib::ZVector4(2.0f * n * across, 0.0f, 0.0f, 0.0f),
+                    MathLib::ZVector4(0.0f, 2.0f * n * upward, 0.0f, 0.0f),
+                    MathLib::ZVector4((r + l) * across, (t + b) * upward, -(f + n) * deep, -1.0f),
+                    MathLib::ZVector4(0.0f, 0.0f, -2.0f * f * n * deep, 0.0f));
 }
 
 Camera MakeDefaultCamera(int windowWidth, int windowHeight)

@@ -13,7 +13,7 @@ using MathLib::ZVector4;
 
 void graphics::UpdateViewProjection()
 {
-    view = camera.GetViewMatrix();
+    view.LookAt(camera.Position, camera.Position + camera.Front, camera.Up);
     projection = camera.GetProjectionMatrix();
 }
 
@@ -25,7 +25,7 @@ ZVector2 graphics::World2Screen(const ZVector4& point) const
 
 ZVector4 graphics::Screen2World(const ZVector2& ndc, float depth, bool useMatrix, const ZMatrix4& matrix) const
 {
-    const ZMatrix4 eyeToWorld = useMatrix ? matrix.Inverted() : view.Inverted();
+    const ZMatrix4 eyeToWorld = (useMatrix ? matrix : view).Inverted();
     const Camera& c = camera;
     float x = (c.rightPlane - c.leftPlane) * (ndc.x + 1.0f) / 2.0f + c.leftPlane;
     float y = (c.topPlane - c.bottomPlane) * (ndc.y + 1.0f) / 2.0f + c.bottomPlane;
@@ -37,7 +37,8 @@ ZVector4 graphics::Screen2World(const ZVector2& ndc, float depth, bool useMatrix
         y *= scale;
         z = -depth;
     }
-    return MathLib::Transform(eyeToWorld, ZVector4(x, y, z, 1.0f));
+    // The eye-space point (x, y, z, 1) as a row vector times the matrix.
+    return eyeToWorld.rows[0] * x + eyeToWorld.rows[1] * y + eyeToWorld.rows[2] * z + eyeToWorld.rows[3];
 }
 
 void graphics::SwitchCam()
