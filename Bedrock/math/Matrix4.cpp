@@ -62,7 +62,7 @@ namespace
         float c0, c1, c2, c3, c4, c5;
     };
 
-    Minors ComputeMinors(const ZMatrix4& m)
+    inline Minors ComputeMinors(const ZMatrix4& m)
     {
         const ZVector4& r0 = m.rows[0];
         const ZVector4& r1 = m.rows[1];
@@ -84,7 +84,7 @@ namespace
         return k;
     }
 
-    float DeterminantOf(const Minors& k)
+    inline float DeterminantOf(const Minors& k)
     {
         return k.s0 * k.c5 - k.s1 * k.c4 + k.s2 * k.c3 + k.s3 * k.c2 - k.s4 * k.c1 + k.s5 * k.c0;
     }
@@ -147,11 +147,26 @@ void ZMatrix4::Rotate(float x, float y, float z, float angle)
     *this = ToMatrix4(r);
 }
 
+namespace
+{
+    // One division per vector rather than three; a zero vector stays as it
+    // is instead of turning into NaN.
+    inline ZVector3 UnitOrZero(ZVector3 v)
+    {
+        const float length = v.Length();
+        return length == 0.0f ? v : v * (1.0f / length);
+    }
+}
+
 void ZMatrix4::LookAt(const ZVector3& eye, const ZVector3& target, const ZVector3& up)
 {
-    const ZVector3 f = (eye - target).Normalized();
-    const ZVector3 s = up.Cross(f).Normalized();
-    const ZVector3 u = f.Cross(s).Normalized();
+    // The three axes are crossed before any is made unit, which scales none
+    // of their directions, so the three normalisations run side by side.
+    const ZVector3 back = eye - target;
+    const ZVector3 side = up.Cross(back);
+    const ZVector3 f = UnitOrZero(back);
+    const ZVector3 s = UnitOrZero(side);
+    const ZVector3 u = UnitOrZero(back.Cross(side));
     rows[0].Set(s.x, u.x, f.x, 0.0f);
     rows[1].Set(s.y, u.y, f.y, 0.0f);
     rows[2].Set(s.z, u.z, f.z, 0.0f);

@@ -290,7 +290,7 @@ void Application::FrameTail(float dt, bool inputUpdated)
     windowManager.droppedFiles = false;
 }
 
-void Application::HandleCameraKeys(float)
+void Application::HandleCameraKeys(float dt)
 {
     if (!editor.editorOn || ImGui::GetCurrentContext() == nullptr)
     {
@@ -305,6 +305,7 @@ void Application::HandleCameraKeys(float)
     {
         windowManager.ToggleFullScreen();
     }
+    Camera& camera = graphics::GetInstance().camera;
     const MathLib::ZVector2 mouse = input.GetMousePosition();
     if (!mousePositionTaken)
     {
@@ -319,15 +320,46 @@ void Application::HandleCameraKeys(float)
         lastMouseX = mouse.x;
         lastMouseY = mouse.y;
     }
-    // The render camera arrives with the renderer; until then mouse look
-    // only tracks the pointer.
     if (mouseLookActive)
     {
+        // Window y grows downwards, pitch upwards.
+        camera.ProcessMouseMovement(mouse.x - lastMouseX, -(mouse.y - lastMouseY), true);
         lastMouseX = mouse.x;
         lastMouseY = mouse.y;
         if (input.GetMouseButtonUp("right"))
         {
             mouseLookActive = false;
+        }
+    }
+    if (input.GetKey("ctrl") && input.GetKeyDown("0"))
+    {
+        camera.Position = MathLib::ZVector3(5.0f, 5.0f, 5.0f);
+    }
+    if (input.GetKey("ctrl") && input.GetKeyDown("9"))
+    {
+        camera.Position = MathLib::ZVector3(15.0f, 15.0f, 15.0f);
+    }
+    const float step = dt * editor.cameraSpeed;
+    const float scroll = input.GetMouseScroll();
+    if (scroll > 0.0f)
+    {
+        camera.ProcessKeyboard(FORWARD, step);
+    }
+    else if (scroll < 0.0f)
+    {
+        camera.ProcessKeyboard(BACKWARD, step);
+    }
+    struct HeldKey
+    {
+        const char*     name;
+        Camera_Movement direction;
+    };
+    static const HeldKey cMoveKeys[] = { { "w", FORWARD }, { "s", BACKWARD }, { "a", LEFT }, { "d", RIGHT } };
+    for (const HeldKey& key : cMoveKeys)
+    {
+        if (input.GetKey(key.name))
+        {
+            camera.ProcessKeyboard(key.direction, step);
         }
     }
 }

@@ -109,6 +109,7 @@ void Editor::RecoverFromException()
     RestorePlayBackup();
     SoundManager::GetInstance().StopAllAudio();
     selectedObject = nullptr;
+    ReturnToEditorCamera();
     factory->SaveScene("_BackUpScene", false);
     if (!restored && !editorOn)
     {
@@ -130,9 +131,16 @@ void Editor::Play()
         factory->BackupScene();
         factory->ReassignDeletedPtrs();
         playBackupTaken = true;
-        if (!factory->FindGameObjectsWithComponent("CameraComponent").empty())
+        const std::vector<GameObject*> cameras = factory->FindGameObjectsWithComponent("CameraComponent");
+        if (!cameras.empty())
         {
-            graphics::GetInstance().SwitchCam();
+            graphics& renderer = graphics::GetInstance();
+            if (editorCameraActive)
+            {
+                savedEditorCamera = renderer.camera;
+                editorCameraActive = false;
+            }
+            renderer.SwitchCam(cameras.front());
         }
     }
     else if (state == Paused)
@@ -165,11 +173,34 @@ void Editor::Stop()
     RestorePlayBackup();
     SoundManager::GetInstance().StopAllAudio();
     selectedObject = nullptr;
+    ReturnToEditorCamera();
     // A scene change during play must not outlive it.
     if (playedFromStopped)
     {
         Interface::Factory::GetInstance()->SetCurrentSceneName(sceneNameAtPlay);
     }
+}
+
+void Editor::RestoreEditorCamera()
+{
+    Camera& camera = graphics::GetInstance().camera;
+    camera.Position = savedEditorCamera.Position;
+    camera.Front = savedEditorCamera.Front;
+    camera.Up = savedEditorCamera.Up;
+    camera.nearPlane = savedEditorCamera.nearPlane;
+    camera.farPlane = savedEditorCamera.farPlane;
+    editorCameraActive = true;
+}
+
+void Editor::ReturnToEditorCamera()
+{
+    if (editorCameraActive)
+    {
+        return;
+    }
+    graphics::GetInstance().followSceneCamera = false;
+    sceneCamera = nullptr;
+    RestoreEditorCamera();
 }
 
 void Editor::RestorePlayBackup()

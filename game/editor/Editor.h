@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DebugConsole.h"
+#include "factory/graphics/Camera.h"
 #include "platform/PlatformTypes.h"
 
 #include <string>
@@ -34,6 +35,9 @@ public:
     void                        Play();
     void                        Pause();
     void                        Stop();
+    // Puts the saved editor camera's position, direction and near and far
+    // distances back into the renderer; the editor camera is active again.
+    void                        RestoreEditorCamera();
 
     bool                        editorOn = false;
     // Five per full frame: input, window messages, sound, play and physics,
@@ -50,6 +54,11 @@ public:
     std::vector<std::string>    assetFiles;
     GameObject*                 selectedObject = nullptr;
     std::string                 sceneNameAtPlay;
+    // The camera object the renderer follows at the editor's request.
+    GameObject*                 sceneCamera = nullptr;
+    // The editor's own camera while a scene camera is shown.
+    Camera                      savedEditorCamera;
+    bool                        editorCameraActive = true;
 
 private:
     // The played scene goes and the one saved at Play comes back. Without a
@@ -59,6 +68,9 @@ private:
     // Colliders and texts of the restored scene rejoin physics and the text
     // pass.
     static void                 ReturnCollidersToPhysics();
+    // After play: the renderer stops following the scene camera and shows
+    // the editor's again, when Play had switched away from it.
+    void                        ReturnToEditorCamera();
 
     bool                        rendererReady = false;
     bool                        playBackupTaken = false;

@@ -1,7 +1,7 @@
 #include "factory/graphics/Graphics.h"
 
+#include "factory/graphics/GLError.h"
 #include "platform/GLContext.h"
-#include "runtime/FactoryInterface.h"
 
 #include <GL/glew.h>
 
@@ -36,18 +36,28 @@ void graphics::Init()
 void graphics::Render(float)
 {
     ++renderCount;
+    if (followSceneCamera)
+    {
+        SwitchCam();
+    }
     // No model is queued for background loading, so the loading phase ends
     // with the first frame.
     assetsLoading = false;
     if (!HasContext())
     {
+        // Without a context the camera still moves and batches still go.
+        UpdateViewProjection();
+        ClearLines();
         return;
     }
     platform::MakeCurrent(deviceContexts.front(), contexts.front());
+    CHECK_GL_ERROR();
+    UpdateViewProjection();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0.08f, 0.09f, 0.14f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DrawLineBatches();
 }
 
 void graphics::Draw()
@@ -57,15 +67,4 @@ void graphics::Draw()
     {
         platform::SwapBuffers(deviceContexts.front());
     }
-}
-
-void graphics::SwitchCam()
-{
-    const ComponentMap& components = GetFactory()->GetComponentMap();
-    const ComponentMap::const_iterator cameras = components.find("CameraComponent");
-    if (cameras == components.end() || cameras->second.empty())
-    {
-        return;
-    }
-    sceneCameraID = cameras->second.begin()->first;
 }

@@ -2,9 +2,13 @@
 
 #include "factory/graphics/Camera.h"
 #include "factory/graphics/LightRecord.h"
+#include "factory/graphics/PrimitiveMesh.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/shader/Shader.h"
+#include "math/Matrix4.h"
 #include "math/Vector2.h"
+#include "math/Vector4.h"
+#include "physics/Shapes.h"
 #include "platform/PlatformTypes.h"
 
 #include <cfloat>
@@ -72,9 +76,33 @@ public:
     // The frames of an animation folder: exact, then with ".anim"; null when
     // there is none.
     const std::vector<int>* FindAnimFrames(const std::string& name) const;
-    // The first CameraComponent of the live store becomes the render camera;
-    // none leaves the camera as it is.
+
+    // The camera's view and projection for the frame.
+    void                UpdateViewProjection();
+    // Normalised device coordinates of a world point (its w taken as given).
+    MathLib::ZVector2   World2Screen(const MathLib::ZVector4& point) const;
+    // The world point at a screen position: on the near plane for depth -1,
+    // else depth ahead of the eye. The eye's frame is the inverse of matrix
+    // when useMatrix is set, else of view; the rectangle is the camera's.
+    MathLib::ZVector4   Screen2World(const MathLib::ZVector2& ndc, float depth, bool useMatrix = false,
+                                     const MathLib::ZMatrix4& matrix = MathLib::ZMatrix4::cIdentity) const;
+    // Both set followSceneCamera and copy a scene camera's pose. The first
+    // takes the lowest-id CameraComponent of the live store and its planes
+    // too; none leaves the camera as it is. The second takes the object's
+    // pose when it has a CameraComponent.
     void                SwitchCam();
+    void                SwitchCam(GameObject* object);
+
+    // Queues a batch for this frame's line pass; colour 0 to 255 a channel.
+    void                AddLines(const std::vector<LineSegment>& segments, MathLib::ZMatrix4 model,
+                                 MathLib::ZVector4 colour);
+    void                ClearLines();
+    // One batch with "drawLines", current with its view and projection set.
+    void                DrawLines(const std::vector<LineSegment>& segments, const MathLib::ZMatrix4& model,
+                                  const MathLib::ZVector4& colour);
+    // Mesh 0 of model 0 around the eye with the sky cube map; nothing until
+    // that model is uploaded. Culling and depth function come back as found.
+    void                DrawSkybox();
 
     // Post-processing settings; all but FlareThreshold travel in scene files.
     bool                RenderSkybox = true;
@@ -170,17 +198,29 @@ public:
     // The window size in pixels.
     int                 width = 0;
     int                 height = 0;
-    // What the frame draws from; behaviours read its vectors.
-    Camera              camera;
     // The game is paused: the frame mirrors the pause menu's state here.
     bool                paused = false;
     // Texts are drawn only while set; the pause menu hides them.
     bool                textEnabled = false;
     // Plays the scene's ordered tween sequence; set after a scene change.
     bool                playTweens = false;
-    // Id of the scene camera the renderer draws from, -1 for its own. An id,
-    // not a pointer: the camera goes with its scene.
-    int                 sceneCameraID = -1;
+    // The render camera and its matrices of the frame. While the flag is
+    // set, every frame takes the pose of the first scene camera again.
+    Camera              camera;
+    MathLib::ZMatrix4   view;
+    MathLib::ZMatrix4   projection;
+    bool                followSceneCamera = false;
+
+    // Debug lines of the frame: batch i is lineBatches[i], drawn with
+    // lineModels[i] in lineColors[i].
+    std::vector<std::vector<LineSegment>> lineBatches;
+    std::vector<MathLib::ZMatrix4> lineModels;
+    std::vector<MathLib::ZVector4> lineColors;
+
+    // The built-in shapes by id (0 cube, 1 sphere, 2 plane), each a list of
+    // parts, and their names.
+    std::map<int, std::vector<PrimitiveMesh>> primitiveMeshes;
+    std::map<int, std::string> primitiveNames;
     // Frames rendered and frames presented since start-up.
     unsigned            renderCount = 0;
     unsigned            presentCount = 0;
@@ -192,6 +232,11 @@ public:
 private:
                         graphics();
     bool                HasContext() const;
+    // The pose of the object's Transform; a missing object or Transform
+    // leaves the camera as it is, with one line on standard error.
+    bool                TakeCameraPose(GameObject* object);
+    void                BuildPrimitives();
+    void                DrawLineBatches();
     void                BuildPrograms();
     void                CreateQuad();
     void                CreateShadowTarget();

@@ -2,6 +2,7 @@
 
 #include "factory/graphics/DdsTexture.h"
 #include "factory/graphics/GLError.h"
+#include "factory/graphics/PrimitiveShapes.h"
 #include "factory/graphics/ProgramTable.h"
 #include "platform/GLContext.h"
 #include "platform/SystemWindow.h"
@@ -42,14 +43,16 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
     platform::GetWindowSize(window, &width, &height);
     glViewport(0, 0, width, height);
 
-    // Step 7, the default render camera, comes with the cameras.
+    camera = MakeDefaultCamera(width, height);
 
     BuildPrograms();
     LoadTexture();
     CreateFrameBuffers();
     CHECK_GL_ERROR();
 
-    // Step 11, the cube, sphere and plane meshes, come with the primitives.
+    BuildPrimitives();
+    CHECK_GL_ERROR();
+
     // Steps 12 and 13, the primitives folder's models at once and the scenes
     // folder's queued for the workers, come with the models.
 
@@ -71,6 +74,16 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
     transparentList.assign(500, TransparentEntry());
     CHECK_GL_ERROR();
     return true;
+}
+
+void graphics::BuildPrimitives()
+{
+    BuildCubeMesh(primitiveMeshes[0]);
+    BuildSphereMesh(primitiveMeshes[1]);
+    BuildPlaneMesh(primitiveMeshes[2]);
+    primitiveNames[0] = "Cube";
+    primitiveNames[1] = "Sphere";
+    primitiveNames[2] = "Plane";
 }
 
 void graphics::BuildPrograms()

@@ -176,21 +176,39 @@ TEST_F(LevelManagerTest, ASwitchHandsTheNewScenesCameraToTheRendererAndStartsIts
         << "string prefabName:Eye\n"
         << "---\n"
         << "Transform:\n"
+        << "Vector3 m_position:x:1, y:2, z:3\n"
+        << "Vector3 m_rotationAxis:x:0, y:90, z:0\n"
+        << "Vector3 m_scale:x:1, y:1, z:1\n"
         << "---\n"
-        << "CameraComponent:\n";
+        << "CameraComponent:\n"
+        << "float nearPlane:0.5\n"
+        << "float farPlane:200\n"
+        << "float topPlane:0.25\n";
     graphics& renderer = graphics::GetInstance();
+    const Camera editorCamera = renderer.camera;
     renderer.playTweens = false;
-    renderer.sceneCameraID = -1;
+    renderer.followSceneCamera = false;
 
     levels.wantedScene = "Level1S4";
     levels.Update();
 
-    const ComponentGroup& cameras = factory.GetComponentMap()["CameraComponent"];
-    ASSERT_EQ(cameras.size(), 1u);
-    EXPECT_EQ(renderer.sceneCameraID, cameras.begin()->first);
+    EXPECT_TRUE(renderer.followSceneCamera);
     EXPECT_TRUE(renderer.playTweens);
+    // Turned a quarter about y, the camera looks down -x.
+    EXPECT_NEAR(renderer.camera.Front.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(renderer.camera.Front.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(renderer.camera.Up.y, 1.0f, 1e-5f);
+    EXPECT_EQ(renderer.camera.nearPlane, 0.5f);
+    EXPECT_EQ(renderer.camera.farPlane, 200.0f);
+    EXPECT_EQ(renderer.camera.topPlane, 0.25f);
+    EXPECT_EQ(renderer.camera.bottomPlane, -0.2f);
+    // The eye is the position as last computed: one frame on it is there.
+    renderer.Render(cStep);
+    EXPECT_EQ(renderer.camera.Position, MathLib::ZVector3(1.0f, 2.0f, 3.0f));
+
     renderer.playTweens = false;
-    renderer.sceneCameraID = -1;
+    renderer.followSceneCamera = false;
+    renderer.camera = editorCamera;
 }
 
 TEST_F(LevelManagerTest, AWantedSceneWithoutAFileStillBecomesCurrentOnce)

@@ -2,6 +2,7 @@
 
 #include "app/PlayState.h"
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/CameraComponent.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/SphereCollider.h"
@@ -302,19 +303,94 @@ TEST_F(PlayStopTest, PauseWhileStoppedThenStopKeepsTheEditedScene)
     ExpectSavedAsAtPlay();
 }
 
-TEST_F(PlayStopTest, PlayFromStoppedSwitchesToTheSceneCamera)
+// The editor's camera as the frame's keys would have left it.
+Camera EditorCamera()
+{
+    Camera camera = MakeDefaultCamera(40, 30);
+    camera.Position = MathLib::ZVector3(7.0f, 8.0f, 9.0f);
+    camera.nearPlane = 0.3f;
+    camera.farPlane = 500.0f;
+    return camera;
+}
+
+void ExpectPose(const Camera& have, const Camera& want)
+{
+    EXPECT_EQ(have.Position, want.Position);
+    EXPECT_EQ(have.Front, want.Front);
+    EXPECT_EQ(have.Up, want.Up);
+    EXPECT_EQ(have.nearPlane, want.nearPlane);
+    EXPECT_EQ(have.farPlane, want.farPlane);
+}
+
+struct PlayEnding
+{
+    const char* name;
+    void        (*end)(Editor& editor);
+};
+
+class PlayCameraTest : public PlayStopTest, public ::testing::WithParamInterface<PlayEnding>
+{
+};
+
+// Play shows the scene camera and the renderer keeps following it; the end
+// of play, by Stop or by a crash's recovery, brings the editor camera back.
+TEST_P(PlayCameraTest, PlayFollowsTheSceneCameraAndItsEndBringsTheEditorCameraBack)
 {
     BuildScene();
     graphics& renderer = graphics::GetInstance();
-    const int editorCamera = renderer.sceneCameraID;
-    GameObject* const camera = Create("Camera", { "Transform" });
-    Component* const lens = factory->AddComponent(camera, "CameraComponent", false);
-    ASSERT_NE(lens, nullptr);
+    const Camera editorCamera = EditorCamera();
+    renderer.camera = editorCamera;
+    renderer.followSceneCamera = false;
+    GameObject* const eye = Create("Camera", { "Transform", "CameraComponent" });
+    Transform* const place = Live<Transform>(eye);
+    place->m_position = MathLib::ZVector3(1.0f, 2.0f, 3.0f);
+    place->m_rotationAxis = MathLib::ZVector3(0.0f, 90.0f, 0.0f);
+    place->m_scale = MathLib::ZVector3(1.0f, 1.0f, 1.0f);
+    place->ApplyTRS();
+    Live<CameraComponent>(eye)->nearPlane = 0.5f;
 
     editor.Play();
-    EXPECT_EQ(renderer.sceneCameraID, lens->componentID);
+    EXPECT_FALSE(editor.editorCameraActive);
+    EXPECT_TRUE(renderer.followSceneCamera);
+    ExpectPose(editor.savedEditorCamera, editorCamera);
+    EXPECT_EQ(renderer.camera.Position, MathLib::ZVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_NEAR(renderer.camera.Front.x, -1.0f, 1e-5f);
+    // The object form takes no planes; the frame's follow-up takes them.
+    EXPECT_EQ(renderer.camera.nearPlane, editorCamera.nearPlane);
+    CurrentPlayState() = Playing;
+    place->m_position = MathLib::ZVector3(4.0f, 5.0f, 6.0f);
+    place->m_matrixValid = false;
+    place->ApplyTRS();
+    renderer.Render(0.0f);
+    EXPECT_EQ(renderer.camera.Position, MathLib::ZVector3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(renderer.camera.nearPlane, 0.5f);
+
+    GetParam().end(editor);
+    EXPECT_TRUE(editor.editorCameraActive);
+    EXPECT_FALSE(renderer.followSceneCamera);
+    EXPECT_EQ(editor.sceneCamera, nullptr);
+    ExpectPose(renderer.camera, editorCamera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, PlayCameraTest, ::testing::Values(
+    PlayEnding{ "Stop", [](Editor& editor) { editor.Stop(); } },
+    PlayEnding{ "Recovery", [](Editor& editor) { editor.RecoverFromException(); } }),
+    [](const ::testing::TestParamInfo<PlayEnding>& info) { return std::string(info.param.name); });
+
+// Without a scene camera neither Play nor Stop touches the render camera.
+TEST_F(PlayStopTest, PlayAndStopWithoutASceneCameraLeaveTheEditorCamera)
+{
+    BuildScene();
+    graphics& renderer = graphics::GetInstance();
+    const Camera editorCamera = EditorCamera();
+    renderer.camera = editorCamera;
+    renderer.followSceneCamera = false;
+    editor.Play();
+    EXPECT_TRUE(editor.editorCameraActive);
+    EXPECT_FALSE(renderer.followSceneCamera);
     editor.Stop();
-    renderer.sceneCameraID = editorCamera;
+    EXPECT_TRUE(editor.editorCameraActive);
+    ExpectPose(renderer.camera, editorCamera);
 }
 
 TEST_F(PlayStopTest, StopPutsBackTheSceneNameOfPlay)

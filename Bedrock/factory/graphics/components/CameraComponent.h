@@ -16,6 +16,11 @@ public:
     void         AddToImGUIPlusPlus() override;
                  ~CameraComponent() override;
 
+    // The frustum from the owner's pose and the render camera's near-plane
+    // rectangle, scaled out to this camera's near and far distances. An
+    // owner without a Transform leaves it as it is.
+    void         UpdateFrustum();
+
     float        nearPlane = 0.4f;
     float        farPlane = 1000.0f;
     // Saved and shown; the renderer does not use it.

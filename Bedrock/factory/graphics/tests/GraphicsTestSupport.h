@@ -89,3 +89,24 @@ private:
 
 // Level 0 of a 2D texture as RGBA8.
 std::vector<uint8_t> ReadTexture(uint32_t texture, int level);
+
+// A small RGBA8 frame buffer, bound with its viewport and cleared to zero
+// while it lives; drawing tests read their pixels back from it.
+class TestTarget
+{
+public:
+                          TestTarget(int width, int height);
+                          ~TestTarget();
+                          TestTarget(const TestTarget&) = delete;
+    TestTarget&           operator=(const TestTarget&) = delete;
+
+    // Every pixel, RGBA, rows from the bottom.
+    std::vector<uint8_t>  Image() const;
+    // Pixel (x, y) from the bottom left, RGBA.
+    std::vector<uint8_t>  Pixel(int x, int y) const;
+
+    int                   width;
+    int                   height;
+    uint32_t              frameBuffer = 0;
+    uint32_t              texture = 0;
+};
