@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class thread_pool;
 
@@ -39,6 +40,11 @@ public:
     // The first CameraComponent of the live store becomes the render camera;
     // none leaves the camera as it is.
     void                SwitchCam();
+    // Model id becomes the prefab named by its sceneNames entry: an object
+    // per node, with mesh and material components where the node places a
+    // mesh. The objects are gone again afterwards. An id with no model or no
+    // name imports nothing.
+    void                TestImportScene(const unsigned& id);
 
     int                 width = 0;
     int                 height = 0;
@@ -63,8 +69,14 @@ public:
     unsigned            presentCount = 0;
     // Texture index to the DDS file's name.
     std::map<int, std::string> textureNames;
-    // Loaded models by id.
+    // Loaded models by id, and their names: file names up to the first ".".
     std::map<unsigned, SceneFBX> scenes;
+    std::map<unsigned, std::string> sceneNames;
+    // Ids of erased models, taken again from the back.
+    std::vector<unsigned> freeSceneIds;
+    // Models waiting for the background read and upload; they point into
+    // scenes, so nothing erases or overwrites their entries meanwhile.
+    std::vector<SceneFBX*> pendingScenes;
 
     // Post-processing settings; scene files carry them under these names.
     bool                RenderSkybox = true;
