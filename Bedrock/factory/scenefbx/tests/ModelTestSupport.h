@@ -2,12 +2,11 @@
 
 #include "factory/scenefbx/SceneFBX.h"
 #include "math/Matrix4.h"
+#include "runtime/tests/FactoryFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 // A fresh temporary folder for the model files a test writes.
@@ -25,20 +24,6 @@ public:
     std::string Path(const std::string& name) const;
 
     std::filesystem::path root;
-};
-
-// Standard error goes to a string while one of these lives.
-class CerrCapture
-{
-public:
-    CerrCapture() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(previous); }
-
-    std::string Text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf*    previous;
 };
 
 // Reads the model file at path into model; returns what the read printed.
