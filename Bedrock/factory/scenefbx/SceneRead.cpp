@@ -22,7 +22,8 @@ namespace
 bool ReadModelText(const std::string& path, std::string& text)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error))
     {
         return false;
     }
@@ -31,9 +32,9 @@ bool ReadModelText(const std::string& path, std::string& text)
     {
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
     const size_t end = text.find('\xff');
     if (end != std::string::npos)
     {
@@ -148,7 +149,7 @@ void SceneFBX::ReadScene()
     {
         Json::Value file;
         Json::Reader reader;
-        if (!reader.parse(text, file, false))
+        if (!reader.parse(text.data(), text.data() + text.size(), file, false))
         {
             const std::vector<Json::Reader::StructuredError> errors = reader.getStructuredErrors();
             const std::ptrdiff_t offset = errors.empty() ? 0 : errors.front().offset_start;
