@@ -19,13 +19,7 @@ void Release(std::vector<T>& values)
 void SceneFBX::CleanUp()
 {
     loadState = LoadState::Queued;
-    Release(positions);
-    Release(normals);
-    Release(texCoords);
-    Release(boneData);
-    Release(indices);
-    Release(tangents);
-    Release(bitangents);
+    ReleaseVertexArrays();
     meshNames.clear();
     // Zeroed once deleted: a second clean-up must not delete names that GL
     // has since handed to other objects.
@@ -41,6 +35,17 @@ void SceneFBX::CleanUp()
     }
 }
 
+void SceneFBX::ReleaseVertexArrays()
+{
+    Release(positions);
+    Release(normals);
+    Release(texCoords);
+    Release(boneData);
+    Release(indices);
+    Release(tangents);
+    Release(bitangents);
+}
+
 void SceneFBX::ClearModelData()
 {
     entries.clear();
@@ -53,13 +58,7 @@ void SceneFBX::ClearModelData()
     boneMapping.clear();
     boneInfo.clear();
     meshNames.clear();
-    Release(positions);
-    Release(normals);
-    Release(texCoords);
-    Release(boneData);
-    Release(indices);
-    Release(tangents);
-    Release(bitangents);
+    ReleaseVertexArrays();
     hasBones = false;
     sceneName.clear();
     materials.clear();

@@ -167,6 +167,7 @@ private:
         MathLib::ZMatrix4 transform;
     };
 
+    void                           ReleaseVertexArrays();
     void                           ClearModelData();
     void                           ReadModel(const Json::Value& file);
     void                           ReadBones(const Json::Value& file);

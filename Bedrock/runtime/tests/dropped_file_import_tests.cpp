@@ -1,4 +1,5 @@
 #include "factory/graphics/Graphics.h"
+#include "factory/scenefbx/tests/ModelTestSupport.h"
 #include "runtime/DroppedFileImport.h"
 #include "runtime/tests/FactoryFixture.h"
 
@@ -20,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A model of count unit quads side by side, as assimp's ASCII FBX exporter
 // writes it (its binary FBX does not read back).

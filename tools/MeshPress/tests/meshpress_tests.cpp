@@ -23,14 +23,6 @@ using MathLib::ZVector3;
 namespace
 {
 
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class MeshPressTest : public ::testing::Test
 {
 protected:

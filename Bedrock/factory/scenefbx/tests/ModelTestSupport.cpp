@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,14 @@ std::string ModelFolder::Write(const std::string& name, const std::string& text)
 std::string ModelFolder::Path(const std::string& name) const
 {
     return (root / name).string();
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string ReadModelFile(SceneFBX& model, const std::string& path)

@@ -26,6 +26,9 @@ public:
     std::filesystem::path root;
 };
 
+// The bytes of the file at path; empty when there is none.
+std::string FileText(const std::string& path);
+
 // Reads the model file at path into model; returns what the read printed.
 std::string ReadModelFile(SceneFBX& model, const std::string& path);
 
