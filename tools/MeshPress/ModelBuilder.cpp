@@ -1,5 +1,7 @@
 #include "ModelBuilder.h"
 
+#include "factory/scenefbx/BoneLimit.h"
+
 #include <assimp/material.h>
 
 #include <stdexcept>
@@ -9,9 +11,6 @@ namespace meshpress
 
 namespace
 {
-
-// The engine takes no more bones than its skinning programs hold.
-constexpr unsigned cMaxBones = 1024;
 
 Json::Value Floats(std::initializer_list<float> values)
 {
@@ -118,7 +117,7 @@ Json::Value ModelBuilder::Build(const std::string& sceneName)
     model["rootNode"] = Node(root, aiMatrix4x4(), -1);
     if (bones.size() > cMaxBones)
     {
-        throw std::runtime_error("more than 1024 bones");
+        throw std::runtime_error("more than " + std::to_string(cMaxBones) + " bones");
     }
     model["Scene Name"] = sceneName;
     model["m_GlobalInverseTransform"] = Matrix(globalInverse);

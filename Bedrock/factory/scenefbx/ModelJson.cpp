@@ -97,7 +97,7 @@ unsigned Count(const Json::Value& value, const char* what)
     default:
         break;
     }
-    RefuseType(value, what, "a whole number from 0 to 4194304");
+    RefuseType(value, what, ("a whole number from 0 to " + std::to_string(cMaxCount)).c_str());
 }
 
 std::string String(const Json::Value& value, const char* what)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "factory/scenefbx/BoneLimit.h"
 #include "factory/scenefbx/SceneAnimation.h"
 #include "math/Matrix4.h"
 #include "math/Vector2.h"
@@ -16,10 +17,7 @@ namespace Json
 class Value;
 }
 
-// The most bones a skinned model may have: the skinning programs' "BonesBlock"
-// holds this many matrices, and a model file with more is refused.
-constexpr unsigned cMaxBones = 1024;
-constexpr unsigned cBonesBlockBytes = cMaxBones * sizeof(MathLib::ZMatrix4);
+static_assert(cBonesBlockBytes == cMaxBones * sizeof(MathLib::ZMatrix4), "one block matrix per ZMatrix4");
 
 inline constexpr MathLib::ZMatrix4 cZeroMatrix{ MathLib::ZVector4(), MathLib::ZVector4(),
                                                 MathLib::ZVector4(), MathLib::ZVector4() };

@@ -266,7 +266,7 @@ void SceneFBX::ReadBones(const Json::Value& file)
     const Json::Value& infoObjects = Member(file, "BoneInfo");
     if (numBones > cMaxBones || numBones > Length(infoObjects, "BoneInfo"))
     {
-        Refuse(boneCount, "\"NumBones\" is above the length of \"BoneInfo\" or above 1024");
+        Refuse(boneCount, "\"NumBones\" is above the length of \"BoneInfo\" or above " + std::to_string(cMaxBones));
     }
 
     const Json::Value& weightLists = Member(file, "BoneWeights");
