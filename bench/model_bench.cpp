@@ -161,12 +161,13 @@ void ParseGrid(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        // Read as ReadScene reads it: in one piece, parsed in place.
         std::ifstream in(Grid().model, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
+        std::string text(static_cast<size_t>(fs::file_size(Grid().model)), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
         Json::Value document;
         Json::Reader reader;
-        if (!reader.parse(buffer.str(), document, false))
+        if (!reader.parse(text.data(), text.data() + text.size(), document, false))
         {
             state.SkipWithError("parse failed");
             return;
@@ -363,12 +364,12 @@ void GlmPose(benchmark::State& state)
 
 }
 
-BENCHMARK(ReadGrid)->Name("ReadGrid_vs_JsonParse/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(ParseGrid)->Name("ReadGrid_vs_JsonParse/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(ReadGrid)->Name("ReadGrid_vs_AssimpObj/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(AssimpObj)->Name("ReadGrid_vs_AssimpObj/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(ReadGrid)->Name("ReadGrid_vs_AssimpGlb/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(AssimpGlb)->Name("ReadGrid_vs_AssimpGlb/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(ReadGrid)->Name("ReadGrid_vs_JsonParse/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(ParseGrid)->Name("ReadGrid_vs_JsonParse/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(ReadGrid)->Name("ReadGrid_vs_AssimpObj/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(AssimpObj)->Name("ReadGrid_vs_AssimpObj/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(ReadGrid)->Name("ReadGrid_vs_AssimpGlb/ours")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(AssimpGlb)->Name("ReadGrid_vs_AssimpGlb/theirs")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(Pose)->Name("Pose16/ours")->Arg(16);
 BENCHMARK(GlmPose)->Name("Pose16/theirs")->Arg(16);
 BENCHMARK(Pose)->Name("Pose64/ours")->Arg(64);
