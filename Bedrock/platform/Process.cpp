@@ -15,9 +15,15 @@ namespace platform
 bool StartProcess(const std::string& path, const std::vector<std::string>& arguments,
                   bool wait, int* exitCode)
 {
+    return StartProcess(path, path, arguments, wait, exitCode);
+}
+
+bool StartProcess(const std::string& path, const std::string& name, const std::vector<std::string>& arguments,
+                  bool wait, int* exitCode)
+{
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);
-    words.push_back(path);
+    words.push_back(name);
     words.insert(words.end(), arguments.begin(), arguments.end());
 
     std::vector<char*> argv;

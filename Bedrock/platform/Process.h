@@ -12,6 +12,10 @@ namespace platform
 // start. With wait set, blocks until it ends and stores its exit code.
 bool StartProcess(const std::string& path, const std::vector<std::string>& arguments,
                   bool wait, int* exitCode = nullptr);
+// The same with argument 0 given apart from the path: the name the program
+// is told it was started as.
+bool StartProcess(const std::string& path, const std::string& name, const std::vector<std::string>& arguments,
+                  bool wait, int* exitCode = nullptr);
 
 // The full path of the running program, or empty when it cannot be read.
 std::string ProgramPath();

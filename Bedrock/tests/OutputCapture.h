@@ -4,20 +4,33 @@
 #include <sstream>
 #include <string>
 
-// Standard output goes to a string while one of these lives.
-class CoutCapture
+// What a stream is given goes to a string while one of these lives.
+class StreamCapture
 {
 public:
-    CoutCapture() : previous(std::cout.rdbuf(captured.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
+    explicit StreamCapture(std::ostream& stream) : stream(stream), previous(stream.rdbuf(captured.rdbuf())) {}
+    ~StreamCapture() { stream.rdbuf(previous); }
 
-    CoutCapture(const CoutCapture&) = delete;
-    CoutCapture& operator=(const CoutCapture&) = delete;
+    StreamCapture(const StreamCapture&) = delete;
+    StreamCapture& operator=(const StreamCapture&) = delete;
 
     std::string Text() const { return captured.str(); }
     void        Clear() { captured.str(""); }
 
 private:
+    std::ostream&      stream;
     std::ostringstream captured;
     std::streambuf*    previous;
+};
+
+class CoutCapture : public StreamCapture
+{
+public:
+    CoutCapture() : StreamCapture(std::cout) {}
+};
+
+class CerrCapture : public StreamCapture
+{
+public:
+    CerrCapture() : StreamCapture(std::cerr) {}
 };

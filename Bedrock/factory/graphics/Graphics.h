@@ -104,6 +104,12 @@ public:
     // that model is uploaded. Culling and depth function come back as found.
     void                DrawSkybox();
 
+    // Model id becomes the prefab named by its sceneNames entry: an object
+    // per node, with mesh and material components where the node places a
+    // mesh. The objects are gone again afterwards. An id with no model or no
+    // name imports nothing.
+    void                TestImportScene(const unsigned& id);
+
     // Post-processing settings; all but FlareThreshold travel in scene files.
     bool                RenderSkybox = true;
     float               FlareThreshold = 1.0f;
@@ -127,8 +133,14 @@ public:
     // splash until it ends.
     bool                assetsLoading = true;
     thread_pool*        threadPool = nullptr;
-    // Loaded models by id.
+    // Loaded models by id, and their names: file names up to the first ".".
     std::map<unsigned, SceneFBX> scenes;
+    std::map<unsigned, std::string> sceneNames;
+    // Ids of erased models, taken again from the back.
+    std::vector<unsigned> freeSceneIds;
+    // Models waiting for the background read and upload; they point into
+    // scenes, so nothing erases or overwrites their entries meanwhile.
+    std::vector<SceneFBX*> pendingScenes;
 
     // One entry per window set up; every drawing call uses the first. The
     // SDL window is its own device context.

@@ -20,7 +20,7 @@ void graphics::DrawSkybox()
     program.SetCubeMap("texCube", skyboxTex);
     program.SetFloat("glowThreshold", GlowThreshold);
     const SceneFBX& sky = scenes[0];
-    if (sky.loadState.Load() == Uploaded)
+    if (sky.loadState.Load() == LoadState::Uploaded)
     {
         sky.Render(view, projection, MathLib::ZMatrix4::cIdentity, 0, program);
     }

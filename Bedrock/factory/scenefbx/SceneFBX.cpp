@@ -5,27 +5,68 @@
 
 #include <GL/glew.h>
 
-// --- Drawing: the load state and one mesh's draw. ---
+#include <algorithm>
 
-AtomicLoadState::AtomicLoadState(const AtomicLoadState& other)
-    : value(other.value.load(std::memory_order_acquire))
+namespace
 {
+
+// Frees the memory, not only the elements.
+template<typename T>
+void Release(std::vector<T>& values)
+{
+    std::vector<T>().swap(values);
 }
 
-AtomicLoadState& AtomicLoadState::operator=(const AtomicLoadState& other)
-{
-    value.store(other.value.load(std::memory_order_acquire), std::memory_order_release);
-    return *this;
 }
 
-LoadState AtomicLoadState::Load() const
+void SceneFBX::CleanUp()
 {
-    return static_cast<LoadState>(value.load(std::memory_order_acquire));
+    loadState = LoadState::Queued;
+    ReleaseVertexArrays();
+    meshNames.clear();
+    // Zeroed once deleted: a second clean-up must not delete names that GL
+    // has since handed to other objects.
+    if (buffers[0] != 0)
+    {
+        glDeleteBuffers(8, buffers);
+        std::fill(std::begin(buffers), std::end(buffers), 0u);
+    }
+    if (vao != 0)
+    {
+        glDeleteVertexArrays(1, &vao);
+        vao = 0;
+    }
 }
 
-void AtomicLoadState::Store(LoadState state)
+void SceneFBX::ReleaseVertexArrays()
 {
-    value.store(state, std::memory_order_release);
+    Release(positions);
+    Release(normals);
+    Release(texCoords);
+    Release(boneData);
+    Release(indices);
+    Release(tangents);
+    Release(bitangents);
+}
+
+void SceneFBX::ClearModelData()
+{
+    entries.clear();
+    boneTransforms.clear();
+    numBones = 0;
+    m_GlobalInverseTransform = MathLib::ZMatrix4::cIdentity;
+    numMeshes = 0;
+    animations.clear();
+    root = SceneNode();
+    boneMapping.clear();
+    boneInfo.clear();
+    meshNames.clear();
+    ReleaseVertexArrays();
+    hasBones = false;
+    sceneName.clear();
+    materials.clear();
+    poseNodes.clear();
+    poseGlobals.clear();
 }
 
 void SceneFBX::Render(const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& projection,
@@ -52,4 +93,3 @@ void SceneFBX::Render(const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& pr
     CHECK_GL_ERROR();
 }
 
-// --- End of the drawing block. ---

@@ -87,7 +87,7 @@ protected:
         MeshEntry entry;
         entry.numIndices = static_cast<uint32_t>(cube.indexCount);
         sky.entries = { entry };
-        sky.loadState.Store(Uploaded);
+        sky.loadState.Store(LoadState::Uploaded);
     }
 
     // The middle of the picture with the eye at the origin looking along
@@ -146,7 +146,7 @@ TEST_F(Skybox, WithoutModelZeroOrBeforeItsUploadNothingIsDrawn)
     renderer.scenes.erase(0);
     EXPECT_EQ(CentreLookingAlong(cAxes[0].front, cAxes[0].up, cStates[1]), (std::vector<uint8_t>{ 0, 0, 0, 0 }));
     GiveModelZeroTheCube();
-    renderer.scenes[0].loadState.Store(Parsed);
+    renderer.scenes[0].loadState.Store(LoadState::Parsed);
     EXPECT_EQ(CentreLookingAlong(cAxes[0].front, cAxes[0].up, cStates[0]), (std::vector<uint8_t>{ 0, 0, 0, 0 }));
 }
 

@@ -1,0 +1,102 @@
+#include "MeshPress.h"
+
+#include "ModelBuilder.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <json/writer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace meshpress
+{
+
+unsigned ImportFlags()
+{
+    return aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_CalcTangentSpace |
+           aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights | aiProcess_FlipUVs;
+}
+
+std::string OutputPath(const std::string& input)
+{
+    return fs::path(input).replace_extension("Brimwick").string();
+}
+
+std::string SceneNameOf(const std::string& input)
+{
+    const std::string name = fs::path(input).filename().string();
+    return name.substr(0, name.find('.'));
+}
+
+bool WriteModelFile(const Json::Value& model, const std::string& path, std::string& error)
+{
+    // Not a model file by its name until it is whole.
+    const std::string temporary = path + ".pressing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+        {
+            error = "cannot write " + temporary;
+            return false;
+        }
+        // Nine significant digits bring every float back exactly.
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["precision"] = 9;
+        const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+        writer->write(model, &out);
+        out << '\n';
+        out.flush();
+        if (!out)
+        {
+            out.close();
+            fs::remove(temporary);
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code failure;
+    fs::rename(temporary, path, failure);
+    if (failure)
+    {
+        fs::remove(temporary);
+        error = "cannot replace " + path + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+bool ConvertFile(const std::string& input, std::string& error)
+{
+    Assimp::Importer importer;
+    const aiScene* const scene = importer.ReadFile(input, ImportFlags());
+    if (scene == nullptr)
+    {
+        error = importer.GetErrorString();
+        return false;
+    }
+    if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr || scene->mNumMeshes == 0)
+    {
+        error = "no meshes";
+        return false;
+    }
+    Json::Value model;
+    try
+    {
+        model = ModelBuilder(*scene).Build(SceneNameOf(input));
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+        return false;
+    }
+    return WriteModelFile(model, OutputPath(input), error);
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+// The converter's steps, shared by the program, its tests and the benchmarks.
+namespace meshpress
+{
+
+// What assimp is asked to do to every input: triangles, smooth normals,
+// tangents, shared vertices, at most four bones a vertex, and texture rows
+// top down as the DDS textures have them.
+unsigned    ImportFlags();
+
+// input with its extension replaced by "Brimwick".
+std::string OutputPath(const std::string& input);
+// input's file name up to its first ".".
+std::string SceneNameOf(const std::string& input);
+
+// Writes model beside path, then puts it in place of path: a failed write
+// leaves the file there as it was. False with a reason.
+bool        WriteModelFile(const Json::Value& model, const std::string& path, std::string& error);
+
+// Reads input and writes its model file; false with a reason, leaving any
+// older model file as it was.
+bool        ConvertFile(const std::string& input, std::string& error);
+
+}

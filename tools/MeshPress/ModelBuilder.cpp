@@ -1,0 +1,351 @@
+#include "ModelBuilder.h"
+
+#include "factory/scenefbx/BoneLimit.h"
+
+#include <assimp/material.h>
+
+#include <stdexcept>
+
+namespace meshpress
+{
+
+namespace
+{
+
+Json::Value Floats(std::initializer_list<float> values)
+{
+    Json::Value array(Json::arrayValue);
+    for (const float value : values)
+    {
+        array.append(static_cast<double>(value));
+    }
+    return array;
+}
+
+Json::Value Vector(const aiVector3D& v)
+{
+    return Floats({ v.x, v.y, v.z });
+}
+
+// Sub-array i holds column i of assimp's matrix: row i of the engine's.
+Json::Value Matrix(const aiMatrix4x4& m)
+{
+    Json::Value rows(Json::arrayValue);
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        rows.append(Floats({ m[0][i], m[1][i], m[2][i], m[3][i] }));
+    }
+    return rows;
+}
+
+aiVector3D Direction(const aiMatrix3x3& m, const aiVector3D& v)
+{
+    aiVector3D moved = m * v;
+    const float length = moved.Length();
+    return length > 0.0f ? moved / length : moved;
+}
+
+Json::Value VectorKeys(const aiVectorKey* keys, unsigned count, const aiVector3D& rest)
+{
+    Json::Value array(Json::arrayValue);
+    for (unsigned k = 0; k < count; ++k)
+    {
+        Json::Value key(Json::objectValue);
+        key["mTime"] = keys[k].mTime;
+        key["mValue"] = Vector(keys[k].mValue);
+        array.append(key);
+    }
+    // The engine needs a key of each kind: a channel without one holds the
+    // node's own value.
+    if (count == 0)
+    {
+        Json::Value key(Json::objectValue);
+        key["mTime"] = 0.0;
+        key["mValue"] = Vector(rest);
+        array.append(key);
+    }
+    return array;
+}
+
+Json::Value RotationKeys(const aiQuatKey* keys, unsigned count, const aiQuaternion& rest)
+{
+    Json::Value array(Json::arrayValue);
+    for (unsigned k = 0; k < count || (count == 0 && k == 0); ++k)
+    {
+        const aiQuaternion& q = count == 0 ? rest : keys[k].mValue;
+        Json::Value key(Json::objectValue);
+        key["mTime"] = count == 0 ? 0.0 : keys[k].mTime;
+        key["mValue"] = Floats({ q.w, q.x, q.y, q.z });
+        array.append(key);
+    }
+    return array;
+}
+
+}
+
+ModelBuilder::ModelBuilder(const aiScene& scene_) : scene(scene_)
+{
+}
+
+bool ModelBuilder::PlacesBones(const aiNode& node) const
+{
+    for (unsigned k = 0; k < node.mNumMeshes; ++k)
+    {
+        if (scene.mMeshes[node.mMeshes[k]]->HasBones())
+        {
+            return true;
+        }
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c)
+    {
+        if (PlacesBones(*node.mChildren[c]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+Json::Value ModelBuilder::Build(const std::string& sceneName)
+{
+    const aiNode& root = *scene.mRootNode;
+    skinned = PlacesBones(root);
+    globalInverse = root.mTransformation;
+    globalInverse.Inverse();
+
+    Json::Value model(Json::objectValue);
+    model["rootNode"] = Node(root, aiMatrix4x4(), -1);
+    if (bones.size() > cMaxBones)
+    {
+        throw std::runtime_error("more than " + std::to_string(cMaxBones) + " bones");
+    }
+    model["Scene Name"] = sceneName;
+    model["m_GlobalInverseTransform"] = Matrix(globalInverse);
+    model["NumVertices"] = vertexCount;
+    model["NumIndices"] = indexCount;
+    model["Meshes"] = meshes;
+    model["Materials"] = Materials();
+    model["Positions"] = positions;
+    model["Normals"] = normals;
+    model["TextureCoordinates"] = texCoords;
+    model["Tangents"] = tangents;
+    model["BiTangents"] = bitangents;
+    model["Indices"] = indices;
+    model["NumBones"] = static_cast<unsigned>(bones.size());
+    if (!bones.empty())
+    {
+        Json::Value lists(Json::arrayValue);
+        for (const std::vector<std::pair<unsigned, float>>& vertex : weights)
+        {
+            Json::Value list(Json::arrayValue);
+            for (const std::pair<unsigned, float>& weight : vertex)
+            {
+                Json::Value pair(Json::objectValue);
+                pair["Weight"] = static_cast<double>(weight.second);
+                pair["BoneIndex"] = weight.first;
+                list.append(pair);
+            }
+            lists.append(list);
+        }
+        model["BoneWeights"] = lists;
+        model["BoneInfo"] = boneInfo;
+        model["BoneMapping"] = boneMapping;
+        model["Animations"] = Animations();
+    }
+    return model;
+}
+
+Json::Value ModelBuilder::Node(const aiNode& node, const aiMatrix4x4& parentGlobal, int parentMesh)
+{
+    const aiMatrix4x4 global = parentGlobal * node.mTransformation;
+    const std::string name = node.mName.C_Str();
+    Json::Value out(Json::objectValue);
+    out["NodeName"] = name;
+    out["mTransformation"] = Matrix(node.mTransformation);
+    Json::Value children(Json::arrayValue);
+    int own = -1;
+    for (unsigned k = 0; k < node.mNumMeshes; ++k)
+    {
+        const unsigned id = PlaceMesh(*scene.mMeshes[node.mMeshes[k]], global);
+        if (k == 0)
+        {
+            own = static_cast<int>(id);
+            out["MeshID"] = id;
+            if (parentMesh >= 0)
+            {
+                out["ParentMeshID"] = parentMesh;
+            }
+            continue;
+        }
+        Json::Value extra(Json::objectValue);
+        extra["NodeName"] = name + "_mesh" + std::to_string(k);
+        extra["mTransformation"] = Matrix(aiMatrix4x4());
+        extra["MeshID"] = id;
+        extra["ParentMeshID"] = own;
+        extra["Children"] = Json::Value(Json::arrayValue);
+        children.append(extra);
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c)
+    {
+        children.append(Node(*node.mChildren[c], global, own >= 0 ? own : parentMesh));
+    }
+    out["Children"] = children;
+    return out;
+}
+
+unsigned ModelBuilder::PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& global)
+{
+    const unsigned id = meshes.size();
+    const unsigned baseVertex = vertexCount;
+    const unsigned baseIndex = indexCount;
+
+    const bool bake = skinned && !mesh.HasBones();
+    const aiMatrix4x4 place = globalInverse * global;
+    const aiMatrix3x3 along(place);
+    aiMatrix3x3 across = along;
+    across.Inverse().Transpose();
+    const aiVector3D zero(0.0f, 0.0f, 0.0f);
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+    {
+        const aiVector3D normal = mesh.HasNormals() ? mesh.mNormals[v] : zero;
+        const bool hasTangents = mesh.HasTangentsAndBitangents();
+        const aiVector3D tangent = hasTangents ? mesh.mTangents[v] : zero;
+        const aiVector3D bitangent = hasTangents ? mesh.mBitangents[v] : zero;
+        positions.append(Vector(bake ? place * mesh.mVertices[v] : mesh.mVertices[v]));
+        normals.append(Vector(bake ? Direction(across, normal) : normal));
+        tangents.append(Vector(bake ? Direction(along, tangent) : tangent));
+        bitangents.append(Vector(bake ? Direction(along, bitangent) : bitangent));
+        const aiVector3D uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0][v] : zero;
+        texCoords.append(Floats({ uv.x, uv.y }));
+    }
+    // Points and lines that triangulation leaves are not drawn.
+    unsigned count = 0;
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f)
+    {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices != 3)
+        {
+            continue;
+        }
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            indices.append(face.mIndices[i]);
+        }
+        count += 3;
+    }
+
+    weights.resize(baseVertex + mesh.mNumVertices);
+    for (unsigned b = 0; b < mesh.mNumBones; ++b)
+    {
+        const aiBone& bone = *mesh.mBones[b];
+        const unsigned index = BoneIndex(bone);
+        for (unsigned w = 0; w < bone.mNumWeights; ++w)
+        {
+            const aiVertexWeight& weight = bone.mWeights[w];
+            if (weight.mVertexId < mesh.mNumVertices)
+            {
+                weights[baseVertex + weight.mVertexId].emplace_back(index, weight.mWeight);
+            }
+        }
+    }
+
+    Json::Value entry(Json::objectValue);
+    entry["NumIndices"] = count;
+    entry["BaseVertex"] = baseVertex;
+    entry["BaseIndex"] = baseIndex;
+    entry["MaterialIndex"] = mesh.mMaterialIndex;
+    meshes.append(entry);
+    vertexCount += mesh.mNumVertices;
+    indexCount += count;
+    return id;
+}
+
+unsigned ModelBuilder::BoneIndex(const aiBone& bone)
+{
+    const std::string name = bone.mName.C_Str();
+    const std::map<std::string, unsigned>::const_iterator found = bones.find(name);
+    if (found != bones.end())
+    {
+        return found->second;
+    }
+    const unsigned index = static_cast<unsigned>(bones.size());
+    bones[name] = index;
+    Json::Value info(Json::objectValue);
+    info["BoneOffset"] = Matrix(bone.mOffsetMatrix);
+    boneInfo.append(info);
+    Json::Value mapping(Json::objectValue);
+    mapping["Name"] = name;
+    mapping["Index"] = index;
+    boneMapping.append(mapping);
+    return index;
+}
+
+// The diffuse texture by file name, without its folders.
+Json::Value ModelBuilder::Materials() const
+{
+    Json::Value materials(Json::arrayValue);
+    for (unsigned m = 0; m < scene.mNumMaterials; ++m)
+    {
+        aiString texture;
+        std::string name;
+        if (scene.mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
+        {
+            name = texture.C_Str();
+            const size_t separator = name.find_last_of("\\/");
+            if (separator != std::string::npos)
+            {
+                name = name.substr(separator + 1);
+            }
+        }
+        Json::Value material(Json::objectValue);
+        material["Diffuse"] = name;
+        materials.append(material);
+    }
+    return materials;
+}
+
+// Ticks as assimp gives them. Animations without node channels (mesh and
+// morph animations) have nothing the engine plays.
+Json::Value ModelBuilder::Animations() const
+{
+    Json::Value animations(Json::arrayValue);
+    for (unsigned a = 0; a < scene.mNumAnimations; ++a)
+    {
+        const aiAnimation& animation = *scene.mAnimations[a];
+        if (animation.mNumChannels == 0)
+        {
+            continue;
+        }
+        Json::Value out(Json::objectValue);
+        out["mNumChannels"] = animation.mNumChannels;
+        out["Duration"] = animation.mDuration;
+        out["TicksPerSecond"] = animation.mTicksPerSecond;
+        Json::Value channels(Json::arrayValue);
+        for (unsigned c = 0; c < animation.mNumChannels; ++c)
+        {
+            const aiNodeAnim& channel = *animation.mChannels[c];
+            aiVector3D scaling(1.0f, 1.0f, 1.0f);
+            aiQuaternion rotation;
+            aiVector3D position;
+            const aiNode* const node = scene.mRootNode->FindNode(channel.mNodeName);
+            if (node != nullptr)
+            {
+                node->mTransformation.Decompose(scaling, rotation, position);
+            }
+            Json::Value keys(Json::objectValue);
+            keys["mNodeName"] = channel.mNodeName.C_Str();
+            keys["mNumPositionKeys"] = std::max(channel.mNumPositionKeys, 1u);
+            keys["mNumRotationKeys"] = std::max(channel.mNumRotationKeys, 1u);
+            keys["mNumScalingKeys"] = std::max(channel.mNumScalingKeys, 1u);
+            keys["mPositionKeys"] = VectorKeys(channel.mPositionKeys, channel.mNumPositionKeys, position);
+            keys["mRotationKeys"] = RotationKeys(channel.mRotationKeys, channel.mNumRotationKeys, rotation);
+            keys["mScalingKeys"] = VectorKeys(channel.mScalingKeys, channel.mNumScalingKeys, scaling);
+            channels.append(keys);
+        }
+        out["AnimationNodes"] = channels;
+        animations.append(out);
+    }
+    return animations;
+}
+
+}
