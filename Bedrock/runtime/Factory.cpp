@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 namespace Interface
 {
@@ -70,14 +69,9 @@ bool Factory::Init()
         }
     }
     // A second watcher thread would end the program; the first one stays.
-    FileWatcher& watcher = FileWatcher::GetInstance();
-    if (watcher.thread.joinable())
+    if (!FileWatcher::GetInstance().Start("../Playbook"))
     {
         std::cout << "Init: the folder watcher runs already" << std::endl;
-    }
-    else
-    {
-        watcher.thread = std::thread(&FileWatcher::Watch, &watcher, "../Playbook");
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,11 @@ bool OpenSource(const std::string& folder, const std::string& fileName, std::ifs
     return source.is_open();
 }
 
+void StopProcessWatcher()
+{
+    FileWatcher::GetInstance().Stop();
+}
+
 }
 
 FileWatcher& FileWatcher::GetInstance()
@@ -40,6 +46,22 @@ FileWatcher& FileWatcher::GetInstance()
 FileWatcher::~FileWatcher()
 {
     Stop();
+}
+
+bool FileWatcher::Start(const std::string& watchedFolder)
+{
+    if (thread.joinable())
+    {
+        return false;
+    }
+    if (this == &GetInstance())
+    {
+        static const bool stopRegistered = (std::atexit(StopProcessWatcher), true);
+        static_cast<void>(stopRegistered);
+    }
+    startFolder = watchedFolder;
+    thread = std::thread(&FileWatcher::Watch, this, startFolder.c_str());
+    return true;
 }
 
 void FileWatcher::Watch(const char* watchedFolder)
