@@ -1,6 +1,7 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "reflection/ObjectBlocks.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
 #include "runtime/ResourceDirectory.h"
@@ -120,6 +121,22 @@ bool IsPlainResourceName(const char* operation, const std::string& name, const s
     return false;
 }
 
+bool WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    long blanked = 0;
+    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    {
+        write(out);
+        blanked = LineBreaksBlanked(out);
+    });
+    if (written && blanked > 0)
+    {
+        std::cout << path << ": " << blanked << (blanked == 1 ? " line break" : " line breaks")
+                  << " inside values saved as blanks" << std::endl;
+    }
+    return written;
+}
+
 bool FileLines::Next(std::istream& in, std::string& line)
 {
     if (!std::getline(in, line))
@@ -224,7 +241,7 @@ GameObject* Factory::SavePrefab(const std::string& prefabName, GameObject* sourc
     const std::string path = folder + "/Prefabs/" + prefabName + ".PREFAB";
     std::vector<std::string> children;
     gSavingSources.insert(source);
-    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    const bool written = WriteResourceFile(path, [&](std::ostream& out)
     {
         out << "Prefab:\n";
         children = WritePrefabGameObjectBlock(prefab, out);
@@ -307,7 +324,7 @@ MaterialComponent* Factory::SaveMaterial(const std::string& materialName, Materi
     target->className = "MaterialComponent";
 
     const std::string path = folder + "/Materials/" + materialName + ".MATERIAL";
-    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    const bool written = WriteResourceFile(path, [&](std::ostream& out)
     {
         out << "Material:\n";
         WriteComponentBlock(target, out);

@@ -457,6 +457,47 @@ TEST_F(SceneFileTest, ChildrenAndReferencesSurviveTwoRoundTrips)
     EXPECT_NE(secondSave.find("GameObject parent:Fleet|1\n"), std::string::npos);
 }
 
+// The files have no escape: a line break inside a value would end its line,
+// a trailing carriage return would be taken for part of the line end.
+TEST_F(SceneFileTest, LineBreaksInsideValuesAreSavedAsBlanks)
+{
+    GameObject* const ship = factory.CreateGameObject("Two\nLines", false);
+    ship->tag = "Crlf\r\n";
+    SceneProbe* const probe = static_cast<SceneProbe*>(factory.AddComponent(ship, "SceneProbe", false));
+    ASSERT_NE(probe, nullptr);
+    probe->label = "ends with\r";
+    probe->names = { "a\nb", "c" };
+    std::string printed;
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(factory.SaveScene("Breaks", true));
+        printed = capture.Text();
+    }
+    // The name, the prefab name it was made with, the tag's two, the label and
+    // one element.
+    EXPECT_EQ(printed, ScenePath("Breaks") + ": 6 line breaks inside values saved as blanks\n");
+
+    ASSERT_TRUE(Load("Breaks"));
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Two Lines" }));
+    GameObject* const loaded = Named("Two Lines");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->tag, "Crlf  ");
+    SceneProbe* const loadedProbe = loaded->GetComponent<SceneProbe>();
+    ASSERT_NE(loadedProbe, nullptr);
+    EXPECT_EQ(loadedProbe->label, "ends with ");
+    EXPECT_EQ(loadedProbe->names, std::vector<std::string>({ "a b", "c" }));
+
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(factory.SaveScene("Breaks", true));
+        EXPECT_EQ(capture.Text(), "");
+    }
+    const std::string settled = ReadScene("Breaks");
+    ASSERT_TRUE(Load("Breaks"));
+    ASSERT_TRUE(Save("Breaks"));
+    EXPECT_EQ(ReadScene("Breaks"), settled);
+}
+
 TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
 {
     WriteScene("Bad", std::string("Scene:\n") +
