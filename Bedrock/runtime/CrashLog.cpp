@@ -1,7 +1,7 @@
 #include "runtime/CrashLog.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/StackSymbols.h"
-#include "runtime/SafeFiles.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,11 +1,11 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "platform/SafeFiles.h"
 #include "reflection/ObjectBlocks.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
 #include "runtime/ResourceDirectory.h"
-#include "runtime/SafeFiles.h"
 
 #include <filesystem>
 #include <fstream>

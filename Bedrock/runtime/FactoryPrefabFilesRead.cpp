@@ -1,10 +1,10 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "platform/SafeFiles.h"
 #include "reflection/TextParsing.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
-#include "runtime/SafeFiles.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/Graphics.h"
+#include "platform/SafeFiles.h"
 #include "reflection/ObjectBlocks.h"
 #include "reflection/TextParsing.h"
 #include "runtime/Component.h"
@@ -8,7 +9,6 @@
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
 #include "runtime/PauseMenuSystem.h"
-#include "runtime/SafeFiles.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "runtime/SafeFiles.h"
+#include "platform/SafeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
