@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +29,6 @@ bool OpenSource(const std::string& folder, const std::string& fileName, std::ifs
     return source.is_open();
 }
 
-void StopProcessWatcher()
-{
-    FileWatcher::GetInstance().Stop();
-}
-
 }
 
 FileWatcher& FileWatcher::GetInstance()
@@ -56,8 +50,12 @@ bool FileWatcher::Start(const std::string& watchedFolder)
     }
     if (this == &GetInstance())
     {
-        static const bool stopRegistered = (std::atexit(StopProcessWatcher), true);
-        static_cast<void>(stopRegistered);
+        // Released before every static made before it.
+        struct StopAtExit
+        {
+            ~StopAtExit() { GetInstance().Stop(); }
+        };
+        static const StopAtExit stopper;
     }
     startFolder = watchedFolder;
     thread = std::thread(&FileWatcher::Watch, this, startFolder.c_str());
