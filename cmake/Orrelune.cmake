@@ -9,11 +9,15 @@ endfunction()
 
 # One test executable per area: the .cpp files of DIR/tests become NAME,
 # linked to the libraries given after LIBS, each case a CTest test. With
+# ORRELUNE_TEST_AREAS set, only the areas it lists are defined. With
 # DISPLAY the cases open windows on the one shared display and run one at a
 # time, since windows side by side take each other's focus and keys.
 function(orrelune_add_test_area NAME DIR)
   cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
   if(NOT ORRELUNE_TESTS)
+    return()
+  endif()
+  if(ORRELUNE_TEST_AREAS AND NOT NAME IN_LIST ORRELUNE_TEST_AREAS)
     return()
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${DIR}/tests/*.cpp)

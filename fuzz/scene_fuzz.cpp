@@ -1,8 +1,10 @@
 // Feeds one input as a scene file to LoadScene. A scene that loads is saved
 // and loaded again until its file settles: the first save renumbers the
-// objects into store order, after that a load and a save must give the same
-// bytes, the object references and the parent links included. Then the live
-// store is cleared again.
+// objects into store order and writes line breaks inside values as blanks,
+// which can change that order, so the second save may renumber them again;
+// after that a load and a save must give the same bytes, the object
+// references and the parent links included. Then the live store is cleared
+// again.
 
 #include "FuzzTree.h"
 
@@ -75,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Interface::FactoryInterface* const factory = GetFactory();
     if (factory->LoadScene(cSceneName))
     {
+        SaveAndLoad(factory);
         SaveAndLoad(factory);
         SaveAndLoad(factory);
         const std::string settled = ReadScene();

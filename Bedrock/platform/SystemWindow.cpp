@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace platform
@@ -240,6 +241,12 @@ void GetScreenSize(int* width, int* height)
     *height = 768;
 }
 
+bool HasScreen()
+{
+    const char* const driver = StartVideo() ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0;
+}
+
 bool PeekMessage(std::vector<WindowMessage>& messages)
 {
     messages.clear();
@@ -286,7 +293,11 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM)
     constexpr WPARAM cF4 = VK_F1 + 3;
     if (message == WM_SYSKEYDOWN && wParam == cF4 && (SDL_GetModState() & KMOD_ALT) != 0)
     {
-        message = WM_CLOSE;
+        WindowMessage close;
+        close.window = window;
+        close.message = WM_CLOSE;
+        DispatchMessage(close);
+        return 0;
     }
     if (message == WM_CLOSE && RecordOf(window) != nullptr)
     {

@@ -46,6 +46,9 @@ void    FocusWindow(HWND window);
 void    SetWindowText(HWND window, const std::string& text);
 // The primary screen; 1024 by 768 when there is no display to ask.
 void    GetScreenSize(int* width, int* height);
+// Whether windows go to a real screen, whose size bounds them; off-screen
+// windows may have any size.
+bool    HasScreen();
 // The window's drawing area.
 void    GetWindowSize(HWND window, int* width, int* height);
 // The mouse cursor over the program's windows.
@@ -55,8 +58,8 @@ void    ShowCursor(bool shown);
 // none is queued. Consecutive mouse moves come as one.
 bool    PeekMessage(std::vector<WindowMessage>& messages);
 void    DispatchMessage(const WindowMessage& message);
-// Closing (also Alt+F4) destroys the window, which tells the procedure
-// WM_DESTROY first.
+// Closing destroys the window, which tells the procedure WM_DESTROY first;
+// Alt+F4 sends the procedure WM_CLOSE, as the close button does.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }

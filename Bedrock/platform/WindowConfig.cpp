@@ -1,5 +1,7 @@
 #include "platform/WindowConfig.h"
 
+#include "platform/SafeFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,8 +14,8 @@ namespace
 
 void ReadConfigFile(const std::string& path, WindowConfig& config)
 {
-    std::ifstream file(path);
-    if (file.is_open())
+    std::ifstream file;
+    if (OpenRegularFile(path, file).empty())
     {
         file >> config.width >> config.height >> config.editorFlag;
     }
@@ -25,6 +27,14 @@ WindowConfig ReadWindowConfig(const std::string& projectFolder)
 {
     WindowConfig config;
     const std::string topFile = projectFolder + "config.cfg";
+    std::ifstream probe;
+    const std::string fault = OpenRegularFile(topFile, probe);
+    if (!fault.empty())
+    {
+        std::cerr << "config.cfg: " << fault << "; the window takes the screen's size, editor off" << std::endl;
+        return config;
+    }
+    probe.close();
     try
     {
         if (!fs::exists(projectFolder) || !fs::is_directory(projectFolder))

@@ -15,5 +15,7 @@ struct WindowConfig
 
 // Walks the project folder (a path ending in '/') for files named
 // "config.cfg" and, for each one found, reads the one at the folder's top.
-// Walk failures print to standard error and leave what was read.
+// Walk failures print to standard error and leave what was read. A top file
+// that is missing or cannot be read says so in one line on standard error
+// and leaves the defaults.
 WindowConfig ReadWindowConfig(const std::string& projectFolder);

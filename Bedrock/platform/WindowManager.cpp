@@ -9,7 +9,7 @@
 #include "runtime/Messenger.h"
 #include "runtime/ResourceDirectory.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <iostream>
 
 WindowManager::WindowManager(Messenger* messenger_)
@@ -43,12 +43,29 @@ WindowManager::~WindowManager()
 
 void WindowManager::Initialize()
 {
-    const HWND window = platform::CreateWindow("Orrelune", width, height, &WindowManager::StaticWindowProc);
-    platform::ShowWindow(window, platform::ShowCommand::Normal);
-    if (window != nullptr)
+    if (!platform::StartVideo())
     {
-        windows.push_back(window);
+        startFault = "there is no display to open the window on";
+        return;
     }
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    if (platform::HasScreen() && (width > screenWidth || height > screenHeight))
+    {
+        startFault = "\"config.cfg\" asks for a " + std::to_string(width) + "x" + std::to_string(height)
+                   + " window, larger than the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight)
+                   + " screen";
+        return;
+    }
+    const HWND window = platform::CreateWindow("Orrelune", width, height, &WindowManager::StaticWindowProc);
+    if (window == nullptr)
+    {
+        startFault = "the window could not be made";
+        return;
+    }
+    platform::ShowWindow(window, platform::ShowCommand::Normal);
+    windows.push_back(window);
     // What creation and the first showing caused went to the default
     // handling only: the window knows this object from here on.
     platform::SetWindowUserData(MainWindow(), this);
@@ -143,8 +160,14 @@ LRESULT WindowManager::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     }
     switch (message)
     {
+    case WM_CLOSE:
+        closeRequested = true;
+        platform::ShowWindow(window, platform::ShowCommand::Hide);
+        return 0;
     case WM_DESTROY:
-        std::exit(0);
+        closeRequested = true;
+        Forget(window);
+        break;
     case WM_SIZE:
         Resized(LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam)));
         break;
@@ -171,6 +194,11 @@ LRESULT WindowManager::HandleMessage(HWND window, UINT message, WPARAM wParam, L
         break;
     }
     return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+void WindowManager::Forget(HWND window)
+{
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
 }
 
 HWND WindowManager::MainWindow() const

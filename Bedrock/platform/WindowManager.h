@@ -12,8 +12,9 @@ class Messenger;
 // creates the window titled "Orrelune", takes one window message per frame
 // and turns the ones that matter into engine actions: input to the input
 // manager, size changes to the renderer, device changes to the pads,
-// dropped files to their import, and deactivation into the focus-lost flag.
-// There is no console window: its visibility is a flag only.
+// dropped files to their import, deactivation into the focus-lost flag and a
+// close into the close request. There is no console window: its visibility
+// is a flag only.
 class WindowManager
 {
 public:
@@ -28,8 +29,11 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    // Creates and shows the main window and posts "initialized".
+    // Creates and shows the main window and posts "initialized". Without a
+    // display, or when "config.cfg" asks for more than the screen, no window
+    // is made and StartFault says why.
     void                Initialize();
+    const std::string&  StartFault() const { return startFault; }
     // At most one message per window.
     void                Update();
     void                ToggleFullScreen();
@@ -52,10 +56,16 @@ public:
     bool                droppedFiles = false;
     // Set when the program loses the focus; the frame reads and clears it.
     bool                focusLost = false;
+    // Set when the window is closed: the frame ends the program after its
+    // tail. A closed window is hidden and stays until the manager goes, so
+    // the frame that closed it still draws into a live one.
+    bool                closeRequested = false;
 
 private:
     HWND                MainWindow() const;
     void                Resized(unsigned clientWidth, unsigned clientHeight);
+    // A window destroyed under the manager leaves its list.
+    void                Forget(HWND window);
 
     Messenger*          messenger = nullptr;
     InputManager*       input = nullptr;
@@ -66,4 +76,5 @@ private:
     int                 height = 0;
     int                 editorFlag = 0;
     float               aspect = 0.0f;
+    std::string         startFault;
 };

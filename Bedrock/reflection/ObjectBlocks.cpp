@@ -59,6 +59,17 @@ void WriteVector(std::ostream& out, const ZVector4& vector)
 }
 
 template<typename T>
+void WriteElement(std::ostream& out, const T& element)
+{
+    out << element;
+}
+
+void WriteElement(std::ostream& out, const std::string& element)
+{
+    WriteValueText(out, element);
+}
+
+template<typename T>
 void WriteJoined(std::ostream& out, const VarEntry& entry)
 {
     const std::vector<T>& elements = *AnyCastOrNew<std::vector<T>>(&entry);
@@ -68,7 +79,7 @@ void WriteJoined(std::ostream& out, const VarEntry& entry)
         {
             out << '|';
         }
-        out << elements[index];
+        WriteElement(out, elements[index]);
     }
 }
 
@@ -299,6 +310,35 @@ std::string FloatText(float value)
     return text.str();
 }
 
+namespace
+{
+
+int BlankedSlot()
+{
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+}
+
+void WriteValueText(std::ostream& out, const std::string& text)
+{
+    std::string::size_type start = 0;
+    for (std::string::size_type at = text.find_first_of("\r\n"); at != std::string::npos;
+         at = text.find_first_of("\r\n", start))
+    {
+        out.write(text.data() + start, static_cast<std::streamsize>(at - start)) << ' ';
+        ++out.iword(BlankedSlot());
+        start = at + 1;
+    }
+    out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+}
+
+long LineBreaksBlanked(std::ostream& out)
+{
+    return out.iword(BlankedSlot());
+}
+
 std::ostream& WriteVariableValue(std::ostream& out, const VarEntry& entry)
 {
     const std::string& word = entry.typeName;
@@ -316,7 +356,7 @@ std::ostream& WriteVariableValue(std::ostream& out, const VarEntry& entry)
     }
     else if (word == "string")
     {
-        out << GetVariableValue<std::string>(entry);
+        WriteValueText(out, GetVariableValue<std::string>(entry));
     }
     else if (word == "bool")
     {
@@ -327,7 +367,7 @@ std::ostream& WriteVariableValue(std::ostream& out, const VarEntry& entry)
         const GameObject* const object = GetVariableValue<GameObject*>(entry);
         if (object != nullptr)
         {
-            out << object->sceneID;
+            WriteValueText(out, object->sceneID);
         }
     }
     return out;

@@ -16,37 +16,39 @@
 namespace
 {
 
-// Built once and only read afterwards, so the watcher thread may share them.
-// The classic locale keeps \d and \w to ASCII whatever the program's locale.
-std::regex MakePattern(const char* pattern)
+// Built once and only read afterwards, so the watcher thread may share them,
+// and never released: that thread may still read one while the statics are
+// destroyed at exit. The classic locale keeps \d and \w to ASCII whatever
+// the program's locale.
+const std::regex& MakePattern(const char* pattern)
 {
-    std::regex expression;
-    expression.imbue(std::locale::classic());
-    expression.assign(pattern, std::regex::ECMAScript);
-    return expression;
+    std::regex* const expression = new std::regex();
+    expression->imbue(std::locale::classic());
+    expression->assign(pattern, std::regex::ECMAScript);
+    return *expression;
 }
 
 const std::regex& NumberPattern()
 {
-    static const std::regex pattern = MakePattern(R"(-?[\d.]+(?:e-?\d+)?)");
+    static const std::regex& pattern = MakePattern(R"(-?[\d.]+(?:e-?\d+)?)");
     return pattern;
 }
 
 const std::regex& ItemPattern()
 {
-    static const std::regex pattern = MakePattern(R"([A-Za-z0-9_!?",:;@#$%^&*=><.'~ ]+)");
+    static const std::regex& pattern = MakePattern(R"([A-Za-z0-9_!?",:;@#$%^&*=><.'~ ]+)");
     return pattern;
 }
 
 const std::regex& KeyPattern()
 {
-    static const std::regex pattern = MakePattern(R"([A-Za-z0-9_|]+)");
+    static const std::regex& pattern = MakePattern(R"([A-Za-z0-9_|]+)");
     return pattern;
 }
 
 const std::regex& ClassPattern()
 {
-    static const std::regex pattern = MakePattern(R"(class (\w+) :)");
+    static const std::regex& pattern = MakePattern(R"(class (\w+) :)");
     return pattern;
 }
 

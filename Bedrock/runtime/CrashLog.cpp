@@ -1,9 +1,10 @@
 #include "runtime/CrashLog.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/StackSymbols.h"
 
 #include <cstdio>
-#include <fstream>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -41,28 +42,32 @@ int seh_filter(const CrashInfo* info)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// Written through a new file renamed into place: a link planted at the log's
+// name is replaced, never written through.
 void PrintStackLog(const CrashStack* stack)
 {
-    std::ofstream log(CRASH_LOG_FILE, std::ios::out | std::ios::trunc);
-    if (stack == nullptr)
+    WriteFileReplacing(CRASH_LOG_FILE, [stack](std::ostream& log)
     {
-        return;
-    }
-    const std::vector<FrameSymbol> symbols = LookUpFrames(*stack);
-    for (size_t i = 0; i < symbols.size() && log.is_open(); ++i)
-    {
-        const FrameSymbol& symbol = symbols[i];
-        const std::string name = NameOf(symbol, stack->frames[i]);
-        if (!symbol.file.empty())
+        if (stack == nullptr)
         {
-            log << "\t at " << name << " in " << symbol.file << ", line:" << symbol.line << std::endl;
+            return;
         }
-        else
+        const std::vector<FrameSymbol> symbols = LookUpFrames(*stack);
+        for (size_t i = 0; i < symbols.size(); ++i)
         {
-            log << "at " << name << std::endl;
-            log << " in " << symbol.module << std::endl;
+            const FrameSymbol& symbol = symbols[i];
+            const std::string name = NameOf(symbol, stack->frames[i]);
+            if (!symbol.file.empty())
+            {
+                log << "\t at " << name << " in " << symbol.file << ", line:" << symbol.line << '\n';
+            }
+            else
+            {
+                log << "at " << name << '\n';
+                log << " in " << symbol.module << '\n';
+            }
         }
-    }
+    });
 }
 
 ErrorLog::ErrorLog(const std::string& message, int line, bool)
@@ -83,23 +88,22 @@ const char* ErrorLog::what() const noexcept
 
 void ErrorLog::PrintCrashStack(bool)
 {
-    std::ofstream log(CRASH_LOG_FILE, std::ios::out | std::ios::trunc);
     CrashStack stack;
     CaptureStack(stack, ERROR_LOG_FRAMES);
     const std::vector<FrameSymbol> symbols = LookUpFrames(stack);
-    for (size_t i = 0; i < symbols.size(); ++i)
+    WriteFileReplacing(CRASH_LOG_FILE, [&](std::ostream& log)
     {
-        const FrameSymbol& symbol = symbols[i];
-        if (symbol.file.empty())
+        for (size_t i = 0; i < symbols.size(); ++i)
         {
-            continue;
+            const FrameSymbol& symbol = symbols[i];
+            if (symbol.file.empty())
+            {
+                continue;
+            }
+            const std::string text = "File: " + FileNameOf(symbol.file) + ", Line: " + std::to_string(symbol.line)
+                                   + ", Function: " + NameOf(symbol, stack.frames[i]) + "\nError: " + message;
+            message = "[error]" + text;
+            log << text << '\n';
         }
-        const std::string text = "File: " + FileNameOf(symbol.file) + ", Line: " + std::to_string(symbol.line)
-                               + ", Function: " + NameOf(symbol, stack.frames[i]) + "\nError: " + message;
-        message = "[error]" + text;
-        if (log.is_open())
-        {
-            log << text << std::endl;
-        }
-    }
+    });
 }

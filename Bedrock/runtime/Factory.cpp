@@ -5,9 +5,7 @@
 #include "runtime/Component.h"
 #include "runtime/FileWatcher.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <thread>
 
 namespace Interface
 {
@@ -39,14 +37,21 @@ Factory* Factory::GetInstance()
 // The teardown deletes components (colliders leave physics as they go), walks
 // the class registry and stops the watcher. C++ would release those services
 // before the factory, which is built first, so they are made here and the
-// teardown is registered after them: it runs while they all still exist. None
-// of them may ask for the factory while it is being built.
+// teardown runs in the destructor of a static made after them: it runs while
+// they all still exist. A static rather than an atexit handler, because
+// statics are released in one order with each other on every runtime, while
+// ThreadSanitizer's runs atexit handlers registered at start-up after them.
+// None of the services may ask for the factory while it is being built.
 bool Factory::RegisterTeardown()
 {
     GetClassDataMap();
     PhysicsSystem::GetInstance();
     FileWatcher::GetInstance();
-    std::atexit(RunTeardown);
+    struct TeardownAtExit
+    {
+        ~TeardownAtExit() { RunTeardown(); }
+    };
+    static const TeardownAtExit teardown;
     return true;
 }
 
@@ -70,14 +75,9 @@ bool Factory::Init()
         }
     }
     // A second watcher thread would end the program; the first one stays.
-    FileWatcher& watcher = FileWatcher::GetInstance();
-    if (watcher.thread.joinable())
+    if (!FileWatcher::GetInstance().Start("../Playbook"))
     {
         std::cout << "Init: the folder watcher runs already" << std::endl;
-    }
-    else
-    {
-        watcher.thread = std::thread(&FileWatcher::Watch, &watcher, "../Playbook");
     }
     return false;
 }

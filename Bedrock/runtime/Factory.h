@@ -154,6 +154,10 @@ public:
     // redirected to, else what GetResourceDirectory finds. An empty folder
     // drops the redirect.
     std::string               ResourceFolder(const std::string& rootName) const;
+    // The same into folder; false when none was found ("NULL"), said on
+    // standard output with the operation unless it is null.
+    bool                      FindResourceFolder(const std::string& rootName, const char* operation,
+                                                 std::string& folder) const;
     void                      RedirectResourceFolder(const std::string& rootName, const std::string& folder);
     // The same for the root "Resources".
     std::string               GetResourcesFolder() const;
@@ -206,6 +210,13 @@ private:
     // Scene files. A read stops at the first fault, reported once with the
     // file and line; the object it was reading is taken apart again.
     class SceneReader;
+    // Opens the scene's file, or says why not with the operation.
+    bool                      OpenSceneFile(const std::string& sceneName, const char* operation, std::ifstream& in,
+                                            std::string& path) const;
+    // The clearing that starts a load: only kept objects stay, and the ids
+    // given next are above theirs.
+    void                      ClearLiveSceneFor(const std::string& sceneName);
+    bool                      ReadOpenedScene(std::ifstream& in, const std::string& path);
     bool                      ReadSceneObject(SceneReader& reader);
     void                      DiscardUnfiledObject(SceneReader& reader);
     void                      KeepFamiliesOfKeptObjects();

@@ -6,6 +6,7 @@
 #include "runtime/PauseMenuSystem.h"
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -178,7 +179,20 @@ void Factory::FlushPendingChanges()
         return;
     }
     objectCounter = 0;
-    LoadScene(pendingSceneName);
+    // A scene with no file still becomes the current one, empty but for the
+    // kept objects.
+    std::ifstream in;
+    std::string path;
+    const bool opened = OpenSceneFile(pendingSceneName, "ChangeScene", in, path);
+    ClearLiveSceneFor(pendingSceneName);
+    if (opened)
+    {
+        ReadOpenedScene(in, path);
+    }
+    else
+    {
+        ReassignDeletedPtrs();
+    }
     ++storeGeneration;
     sceneLoaded = true;
     currentSceneName = pendingSceneName;

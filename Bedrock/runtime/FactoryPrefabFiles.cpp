@@ -1,6 +1,8 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "platform/SafeFiles.h"
+#include "reflection/ObjectBlocks.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
 #include "runtime/ResourceDirectory.h"
@@ -76,45 +78,63 @@ void CopyMaterialVariables(MaterialComponent* target, const MaterialComponent* s
 
 } // namespace
 
-bool IsPlainFileName(const std::string& name)
+std::string ResourceNameFault(const std::string& name, const std::string& extension)
 {
-    return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+    if (name.empty())
+    {
+        return "it is empty";
+    }
+    if (name.find('\0') != std::string::npos)
+    {
+        return "it holds a NUL byte";
+    }
+    if (name.find_first_of("/\\") != std::string::npos)
+    {
+        return "it may hold no '/' or '\\'";
+    }
+    if (name == "." || name == "..")
+    {
+        return "it may not be \".\" or \"..\"";
+    }
+    const int longest = LongestSavedFileName() - static_cast<int>(extension.size());
+    if (static_cast<int>(name.size()) > longest)
+    {
+        return "it is " + std::to_string(name.size()) + " bytes long; at most " + std::to_string(longest) + " fit";
+    }
+    return "";
 }
 
-bool IsPlainResourceName(const char* operation, const std::string& name)
+bool IsPlainResourceName(const char* operation, const std::string& name, const std::string& extension)
 {
-    if (IsPlainFileName(name))
+    const std::string fault = ResourceNameFault(name, extension);
+    if (fault.empty())
     {
         return true;
     }
-    std::cout << operation << ": refused the name \"" << name << "\": it may hold no '/', '\\' or \"..\""
-              << std::endl;
+    // A NUL byte would cut the message short.
+    std::string shown;
+    for (const char c : name)
+    {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    std::cout << operation << ": refused the name \"" << shown << "\": " << fault << std::endl;
     return false;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write)
+bool WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write)
 {
-    const std::string temporary = path + cSavingSuffix;
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    if (!out.is_open())
+    long blanked = 0;
+    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
     {
-        return false;
-    }
-    write(out);
-    out.flush();
-    const bool written = out.good();
-    out.close();
-    std::error_code error;
-    if (written && !out.fail())
+        write(out);
+        blanked = LineBreaksBlanked(out);
+    });
+    if (written && blanked > 0)
     {
-        std::filesystem::rename(temporary, path, error);
-        if (!error)
-        {
-            return true;
-        }
+        std::cout << path << ": " << blanked << (blanked == 1 ? " line break" : " line breaks")
+                  << " inside values saved as blanks" << std::endl;
     }
-    std::filesystem::remove(temporary, error);
-    return false;
+    return written;
 }
 
 bool FileLines::Next(std::istream& in, std::string& line)
@@ -151,6 +171,20 @@ std::string Factory::ResourceFolder(const std::string& rootName) const
     return redirect != resourceRedirects.end() ? redirect->second : GetResourceDirectory(rootName);
 }
 
+bool Factory::FindResourceFolder(const std::string& rootName, const char* operation, std::string& folder) const
+{
+    folder = ResourceFolder(rootName);
+    if (folder != "NULL")
+    {
+        return true;
+    }
+    if (operation != nullptr)
+    {
+        std::cout << operation << ": no \"" << rootName << "\" folder beside the program or above it" << std::endl;
+    }
+    return false;
+}
+
 void Factory::RedirectResourceFolder(const std::string& rootName, const std::string& folder)
 {
     if (folder.empty())
@@ -175,13 +209,18 @@ void Factory::SetResourcesFolder(const std::string& folder)
 
 GameObject* Factory::SavePrefab(const std::string& prefabName, GameObject* source)
 {
-    if (!IsPlainResourceName("SavePrefab", prefabName))
+    if (!IsPlainResourceName("SavePrefab", prefabName, ".PREFAB"))
     {
         return nullptr;
     }
     if (source == nullptr)
     {
         std::cout << "SavePrefab: no object to save as \"" << prefabName << "\"" << std::endl;
+        return nullptr;
+    }
+    std::string folder;
+    if (!FindResourceFolder("Resources", "SavePrefab", folder))
+    {
         return nullptr;
     }
     const bool fromTemplate = IsStoredTemplate(prefabMap, source);
@@ -199,10 +238,10 @@ GameObject* Factory::SavePrefab(const std::string& prefabName, GameObject* sourc
     }
     stored = prefab;
 
-    const std::string path = ResourceFolder("Resources") + "/Prefabs/" + prefabName + ".PREFAB";
+    const std::string path = folder + "/Prefabs/" + prefabName + ".PREFAB";
     std::vector<std::string> children;
     gSavingSources.insert(source);
-    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    const bool written = WriteResourceFile(path, [&](std::ostream& out)
     {
         out << "Prefab:\n";
         children = WritePrefabGameObjectBlock(prefab, out);
@@ -259,13 +298,18 @@ std::vector<std::string> Factory::SavePrefabChildren(GameObject* prefab)
 
 MaterialComponent* Factory::SaveMaterial(const std::string& materialName, MaterialComponent* source)
 {
-    if (!IsPlainResourceName("SaveMaterial", materialName))
+    if (!IsPlainResourceName("SaveMaterial", materialName, ".MATERIAL"))
     {
         return nullptr;
     }
     if (source == nullptr)
     {
         std::cout << "SaveMaterial: no material to save as \"" << materialName << "\"" << std::endl;
+        return nullptr;
+    }
+    std::string folder;
+    if (!FindResourceFolder("Resources", "SaveMaterial", folder))
+    {
         return nullptr;
     }
     MaterialComponent*& stored = materialMap[materialName];
@@ -279,8 +323,8 @@ MaterialComponent* Factory::SaveMaterial(const std::string& materialName, Materi
     target->materialName = materialName;
     target->className = "MaterialComponent";
 
-    const std::string path = ResourceFolder("Resources") + "/Materials/" + materialName + ".MATERIAL";
-    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    const std::string path = folder + "/Materials/" + materialName + ".MATERIAL";
+    const bool written = WriteResourceFile(path, [&](std::ostream& out)
     {
         out << "Material:\n";
         WriteComponentBlock(target, out);

@@ -7,19 +7,17 @@
 
 // Helpers of the scene, prefab and material files.
 
-// Ends the name of a file being written; the folder scan passes such files by.
-inline constexpr const char* cSavingSuffix = ".saving";
+// Why a name typed for a resource cannot name its file (the name followed by
+// extension, saved through a temporary file beside it), or "" when it can:
+// it is empty, holds a NUL byte, '/' or '\', is "." or "..", or is too long.
+std::string ResourceNameFault(const std::string& name, const std::string& extension);
+// The same, saying so on standard output with the operation when it cannot.
+bool        IsPlainResourceName(const char* operation, const std::string& name, const std::string& extension);
 
-// Whether a name typed for a resource stays a plain file name: no '/', '\'
-// or "..".
-bool IsPlainFileName(const std::string& name);
-// The same, saying so when it does not, naming the operation.
-bool IsPlainResourceName(const char* operation, const std::string& name);
-
-// Writes a file beside path, then puts it in place of path, so a failed
-// save keeps the old file. False when the file could not be opened or
-// written, or not put in place.
-bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write);
+// Saves a scene, prefab or material file through WriteFileReplacing and says
+// once, naming the file, how many line breaks inside values it saved as
+// blanks.
+bool        WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 // The lines of one file, counted, without the carriage return that a Windows
 // line end leaves. Faults are reported as "<path>:<line>: <fault>".

@@ -1,6 +1,7 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "platform/SafeFiles.h"
 #include "reflection/TextParsing.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,8 +54,8 @@ bool IsClassLine(const std::string& line)
         && line.find(':') == line.size() - 1;
 }
 
-// Every file of the folder, in name order, so that the first of two files
-// with one name wins on every machine.
+// Every entry of the folder but its sub-folders, in name order, so that the
+// first of two files with one name wins on every machine.
 std::vector<std::filesystem::path> FolderFiles(const std::string& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -62,11 +64,7 @@ std::vector<std::filesystem::path> FolderFiles(const std::string& folder)
          entry.increment(error))
     {
         std::error_code kindError;
-        const std::string name = entry->path().filename().string();
-        const bool saving = name.size() >= std::char_traits<char>::length(cSavingSuffix)
-            && name.compare(name.size() - std::char_traits<char>::length(cSavingSuffix), std::string::npos,
-                            cSavingSuffix) == 0;
-        if (!saving && !entry->is_directory(kindError))
+        if (!IsSavingName(entry->path().filename().string()) && !entry->is_directory(kindError))
         {
             files.push_back(entry->path());
         }
@@ -82,8 +80,12 @@ namespace Interface
 
 void Factory::LoadResourceFolder(const std::string& folderName, const std::string& rootName)
 {
-    const std::string folder = ResourceFolder(rootName) + "/" + folderName;
-    for (const std::filesystem::path& file : FolderFiles(folder))
+    std::string root;
+    if (!FindResourceFolder(rootName, nullptr, root))
+    {
+        return;
+    }
+    for (const std::filesystem::path& file : FolderFiles(root + "/" + folderName))
     {
         ReadResourceFile(file.string());
     }
@@ -91,9 +93,12 @@ void Factory::LoadResourceFolder(const std::string& folderName, const std::strin
 
 void Factory::ReadResourceFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in.is_open())
+    // A pipe would block the reader, a device never end.
+    std::ifstream in;
+    const std::string fault = OpenRegularFile(path, in);
+    if (!fault.empty())
     {
+        std::cout << fault << "; it is not read" << std::endl;
         return;
     }
     gLines = FileLines(path);

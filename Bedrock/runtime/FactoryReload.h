@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-// Where the behaviours library is rebuilt from and to. Relative paths are
-// taken from the working folder. The defaults rebuild the program's own
-// library; a test points them at a project of its own.
+// Where the behaviours library is rebuilt from and to. The locator, its
+// tool-path file and a relative tool path read from that file are taken from
+// the program's own folder (RunTreePath); the other relative paths from the
+// working folder. The defaults rebuild the program's own library; a test
+// points them at a project of its own.
 struct LibraryRebuild
 {
-    // Writes the quoted path of the build tool on the first line of the
-    // tool-path file and exits with 0.
+    // Started with the tool-path file as its one argument: writes the quoted
+    // path of the build tool on that file's first line and exits with 0.
     std::string              locator = "../findms.bat";
     std::string              toolPathFile = "../MSBuildPath.txt";
     // The project configured into the build tree when the tree has no cache
@@ -34,6 +36,10 @@ std::string LibraryCopyPath(int number);
 
 // The path of the build tool that the locator found, or "NO MSBUILD".
 std::string GetMSBuildPath();
+// The path that a line of the tool-path file names: the text between its
+// first and its last double quote wherever they stand, or the whole line
+// without quotes.
+std::string QuotedToolPath(const std::string& line);
 // Builds the library with the tool at applicationPath, configuring the build
 // tree first when it has none. True only when every step ran and ended with 0;
 // a step that ran and failed shows "Compile Error.".

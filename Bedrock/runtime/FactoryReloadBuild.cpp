@@ -2,11 +2,11 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "runtime/ResourceDirectory.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -100,21 +100,36 @@ std::string LibraryCopyPath(int number)
     return rebuild.outputFolder + "/" + rebuild.libraryName + "_" + std::to_string(number) + ".so";
 }
 
+// No shell reads the locator's path or its argument.
 std::string GetMSBuildPath()
 {
     const LibraryRebuild& rebuild = GetLibraryRebuild();
-    const int status = std::system(rebuild.locator.c_str());
-    std::ifstream file(rebuild.toolPathFile);
-    if (status != 0 || !file.is_open())
+    const std::string toolPathFile = RunTreePath(rebuild.toolPathFile);
+    int status = -1;
+    if (!platform::StartProcess(RunTreePath(rebuild.locator), { toolPathFile }, true, &status) || status != 0)
+    {
+        return NO_BUILD_TOOL;
+    }
+    std::ifstream file(toolPathFile);
+    if (!file.is_open())
     {
         return NO_BUILD_TOOL;
     }
     std::string line;
     std::getline(file, line);
-    // Without quotes both positions are npos and the whole line comes back.
+    const std::string tool = QuotedToolPath(line);
+    return tool.empty() ? tool : RunTreePath(tool);
+}
+
+std::string QuotedToolPath(const std::string& line)
+{
     const std::size_t first = line.find('"');
+    if (first == std::string::npos)
+    {
+        return line;
+    }
     const std::size_t last = line.rfind('"');
-    return line.substr(first + 1, last - 1);
+    return last > first ? line.substr(first + 1, last - first - 1) : line.substr(first + 1);
 }
 
 bool StartAProcess(const char* applicationPath)

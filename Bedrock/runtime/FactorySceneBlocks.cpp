@@ -96,20 +96,24 @@ void Factory::WriteGameObjectBlock(GameObject* object, std::ostream& out)
             const char* separator = "";
             for (const int childId : object->childrenID)
             {
-                out << separator << keyPrefix << childId;
+                out << separator;
+                WriteValueText(out, keyPrefix);
+                out << childId;
                 separator = ",";
             }
         }
         else if (name == "sceneID")
         {
-            out << keyPrefix << object->id;
+            WriteValueText(out, keyPrefix);
+            out << object->id;
         }
         else if (word == "GameObject")
         {
             const GameObject* const parentObject = object->GetParent();
             if (parentObject != nullptr)
             {
-                out << keyPrefix << parentObject->id;
+                WriteValueText(out, keyPrefix);
+                out << parentObject->id;
             }
         }
         else
@@ -139,7 +143,8 @@ std::vector<std::string> Factory::WritePrefabGameObjectBlock(GameObject* object,
             childNames = SavePrefabChildren(object);
             for (const std::string& childName : childNames)
             {
-                out << childName << ", ";
+                WriteValueText(out, childName);
+                out << ", ";
             }
         }
         else if (word != "GameObject")
@@ -187,7 +192,9 @@ void Factory::WriteComponentBlock(Component* component, std::ostream& out)
                 // An empty slot has no key.
                 if (object != nullptr)
                 {
-                    out << separator << currentSceneName << '|' << object->id;
+                    out << separator;
+                    WriteValueText(out, currentSceneName);
+                    out << '|' << object->id;
                     separator = ",";
                 }
             }

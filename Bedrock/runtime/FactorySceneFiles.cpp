@@ -1,6 +1,7 @@
 #include "runtime/Factory.h"
 
 #include "factory/graphics/Graphics.h"
+#include "platform/SafeFiles.h"
 #include "reflection/ObjectBlocks.h"
 #include "reflection/TextParsing.h"
 #include "runtime/Component.h"
@@ -20,18 +21,7 @@ namespace
 
 // The separator written before every object: thirty '='.
 const char* const cObjectSeparator = "==============================";
-
-// A name typed for a scene is a file name, never a path.
-bool IsPlainSceneName(const std::string& sceneName, const char* operation)
-{
-    if (IsPlainFileName(sceneName))
-    {
-        return true;
-    }
-    std::cout << operation << ": \"" << sceneName << "\" is not a scene name: it may not hold '/', '\\' or \"..\""
-              << std::endl;
-    return false;
-}
+const char* const cFileCutShort = "the file ends inside a line";
 
 void WriteSceneHead(std::ostream& out, int sceneKeyCounter)
 {
@@ -138,16 +128,17 @@ private:
 
 bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
 {
-    if (!IsPlainSceneName(sceneName, "SaveScene"))
+    std::string folder;
+    if (!IsPlainResourceName("SaveScene", sceneName, ".txt") || !FindResourceFolder("Resources", "SaveScene", folder))
     {
         return false;
     }
-    const std::string path = ResourceFolder("Resources") + "/Scenes/" + sceneName + ".txt";
+    const std::string path = folder + "/Scenes/" + sceneName + ".txt";
     if (makeCurrent)
     {
         currentSceneName = sceneName;
     }
-    return WriteFileReplacing(path, [this](std::ostream& out)
+    return WriteResourceFile(path, [this](std::ostream& out)
     {
         WriteSceneHead(out, sceneKeyCounter);
         for (GameObjectMap::value_type& group : gameObjectMap)
@@ -164,12 +155,40 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
     });
 }
 
+// A scene that cannot be read changes nothing: the file is opened first.
 bool Factory::LoadScene(const std::string& sceneName)
 {
-    if (!IsPlainSceneName(sceneName, "LoadScene"))
+    std::ifstream in;
+    std::string path;
+    if (!OpenSceneFile(sceneName, "LoadScene", in, path))
     {
         return false;
     }
+    ClearLiveSceneFor(sceneName);
+    return ReadOpenedScene(in, path);
+}
+
+bool Factory::OpenSceneFile(const std::string& sceneName, const char* operation, std::ifstream& in,
+                            std::string& path) const
+{
+    std::string folder;
+    if (!IsPlainResourceName(operation, sceneName, ".txt") || !FindResourceFolder("Resources", operation, folder))
+    {
+        return false;
+    }
+    path = folder + "/Scenes/" + sceneName + ".txt";
+    const std::string fault = OpenRegularFile(path, in);
+    if (!fault.empty())
+    {
+        std::cout << operation << ": " << fault << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void Factory::ClearLiveSceneFor(const std::string& sceneName)
+{
+    keptObjectCount = 0;
     DestroyAllGameObjects(gameObjectMap, componentMap);
     KeepFamiliesOfKeptObjects();
     CoroutineSystem::GetInstance().ClearCoroutines();
@@ -179,15 +198,22 @@ bool Factory::LoadScene(const std::string& sceneName)
     pendingParentLinks.clear();
     currentSceneName = sceneName;
     sceneKeyCounter = keptObjectCount + 1;
-    objectCounter = keptObjectCount + 1;
-    ++storeGeneration;
-
-    const std::string path = ResourceFolder("Resources") + "/Scenes/" + sceneName + ".txt";
-    std::ifstream in(path);
-    if (!in)
+    // Kept objects keep their ids, which need not be 1 to the kept count:
+    // the loaded ones are numbered above every one of them.
+    int highestKept = 0;
+    for (const GameObjectMap::value_type& group : gameObjectMap)
     {
-        return false;
+        for (const GameObjectGroup::value_type& entry : group.second)
+        {
+            highestKept = std::max(highestKept, entry.first);
+        }
     }
+    objectCounter = std::max(keptObjectCount + 1, highestKept + 1);
+    ++storeGeneration;
+}
+
+bool Factory::ReadOpenedScene(std::ifstream& in, const std::string& path)
+{
     SceneReader reader(in, path);
     bool complete = true;
     try
@@ -200,6 +226,12 @@ bool Factory::LoadScene(const std::string& sceneName)
             {
                 complete = ReadSceneObject(reader);
             }
+        }
+        // Every line is written with its line end, the last one too.
+        if (complete && reader.LineCut())
+        {
+            reader.Report(cFileCutShort);
+            complete = false;
         }
     }
     // A bad number, and anything else that stops the reading, ends this file
@@ -298,6 +330,12 @@ bool Factory::ReadSceneObject(SceneReader& reader)
         }
     }
 
+    // The block is the one the file was cut in: it is not whole.
+    if (reader.LineCut())
+    {
+        reader.Report(cFileCutShort);
+        return false;
+    }
     GameObjectGroup& group = gameObjectMap[object->prefabName];
     if (group.count(object->id) != 0)
     {

@@ -5,6 +5,7 @@
 #include "runtime/FactoryReload.h"
 #include "runtime/FileWatcher.h"
 #include "runtime/GameObject.h"
+#include "runtime/ResourceDirectory.h"
 #include "platform/Process.h"
 
 namespace Interface
@@ -117,10 +118,11 @@ void Factory::UnloadLibraryCopies()
     loadedLibraries = kept;
 }
 
-// Started without waiting; a failure to start goes unnoticed.
+// Started without waiting, from beside the program's folder; a failure to
+// start goes unnoticed.
 void Factory::StartCleanUpProgram()
 {
-    static_cast<void>(platform::StartProcess("../Sweepling", {}, false));
+    static_cast<void>(platform::StartProcess(RunTreePath("../Sweepling"), {}, false));
 }
 
 } // namespace Interface

@@ -42,6 +42,26 @@ FileWatcher::~FileWatcher()
     Stop();
 }
 
+bool FileWatcher::Start(const std::string& watchedFolder)
+{
+    if (thread.joinable())
+    {
+        return false;
+    }
+    if (this == &GetInstance())
+    {
+        // Released before every static made before it.
+        struct StopAtExit
+        {
+            ~StopAtExit() { GetInstance().Stop(); }
+        };
+        static const StopAtExit stopper;
+    }
+    startFolder = watchedFolder;
+    thread = std::thread(&FileWatcher::Watch, this, startFolder.c_str());
+    return true;
+}
+
 void FileWatcher::Watch(const char* watchedFolder)
 {
     folder = watchedFolder;

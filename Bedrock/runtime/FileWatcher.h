@@ -19,6 +19,12 @@ public:
                 FileWatcher(const FileWatcher&) = delete;
     FileWatcher& operator=(const FileWatcher&) = delete;
 
+    // Starts the thread on the folder; false when one runs already. The
+    // process's own watcher is stopped at exit before anything built before
+    // this call is released, and what the thread uses besides the watcher
+    // is never released, so the order of static destruction cannot pull
+    // anything from under it.
+    bool        Start(const std::string& watchedFolder);
     // The thread body: returns once stopped, or at once when the folder
     // cannot be watched.
     void        Watch(const char* watchedFolder);
@@ -47,6 +53,8 @@ private:
     // Made with the watcher, before any thread can start, so a stop is never lost.
     platform::StopEvent         stopEvent;
     std::string                 folder;
+    // The text Start hands to the thread; it outlives the thread.
+    std::string                 startFolder;
     platform::FolderWatch       directory;
     // Each name at most once, in the order of its first change.
     std::vector<std::string>    changedClasses;

@@ -54,3 +54,12 @@ std::string GetResourceDirectory(const std::string& name)
 {
     return FindResourceDirectory(platform::ProgramPath(), name);
 }
+
+std::string RunTreePath(const std::string& name)
+{
+    if (!name.empty() && name.front() == '/')
+    {
+        return name;
+    }
+    return CutAtLastSeparator(platform::ProgramPath()) + "/" + name;
+}

@@ -31,14 +31,23 @@ thread_pool::thread_pool()
     {
         // A pool that could not start all its workers stays stopped; the ones
         // started end at once and are joined at destruction.
-        stop.exchange(true);
+        stop_workers();
     }
 }
 
 thread_pool::~thread_pool()
 {
-    stop.exchange(true);
+    stop_workers();
     joiner.join_all();
+}
+
+void thread_pool::stop_workers()
+{
+    {
+        std::lock_guard<std::mutex> lock(workQueue.mutex);
+        stop.exchange(true);
+    }
+    workQueue.pushed.notify_all();
 }
 
 void thread_pool::enqueue(std::function<void()> job)
@@ -50,10 +59,11 @@ void thread_pool::enqueue(std::function<void()> job)
     workQueue.pushed.notify_one();
 }
 
-bool thread_pool::try_pop(std::function<void()>& out)
+bool thread_pool::wait_pop(std::function<void()>& out)
 {
-    std::lock_guard<std::mutex> lock(workQueue.mutex);
-    if (workQueue.jobs.empty())
+    std::unique_lock<std::mutex> lock(workQueue.mutex);
+    workQueue.pushed.wait(lock, [this] { return stop || !workQueue.jobs.empty(); });
+    if (stop)
     {
         return false;
     }
@@ -64,13 +74,12 @@ bool thread_pool::try_pop(std::function<void()>& out)
 
 void thread_pool::worker_loop()
 {
-    while (!stop)
+    for (;;)
     {
         std::function<void()> job;
-        if (!try_pop(job))
+        if (!wait_pop(job))
         {
-            std::this_thread::yield();
-            continue;
+            return;
         }
         // A throwing job is dropped; the worker goes on with the next one.
         try

@@ -10,7 +10,8 @@
 #include <vector>
 
 // Runs jobs on two worker threads, each job once, started in the order pushed.
-// Idle workers poll the queue rather than wait, so a new job starts at once.
+// Idle workers sleep on the queue's condition variable until a job or the stop
+// arrives.
 class thread_pool
 {
 public:
@@ -41,7 +42,7 @@ private:
     {
         std::mutex                                          mutex;
         std::deque<std::shared_ptr<std::function<void()>>>  jobs;
-        // Notified once per push; nothing waits on it.
+        // Notified once per push, and for every worker at the stop.
         std::condition_variable                             pushed;
     };
 
@@ -58,11 +59,16 @@ private:
         std::vector<std::thread>&   threads;
     };
 
-    bool            try_pop(std::function<void()>& out);
+    // Waits for a job and takes it; false once the pool stops, queued jobs
+    // or not.
+    bool            wait_pop(std::function<void()>& out);
     void            worker_loop();
+    // Sets the stop under the queue lock, so no worker misses it between
+    // its check and its wait, and wakes them all.
+    void            stop_workers();
 
     // Destruction runs in reverse: the joiner joins before the threads and
-    // the queue go.
+    // the queue go. Written under the queue lock, read anywhere.
     std::atomic<bool>           stop = false;
     job_queue                   workQueue;
     std::vector<std::thread>    workers;

@@ -179,14 +179,20 @@ void Application::BeginCapture()
     std::cout.rdbuf(frameStream.rdbuf());
 }
 
+// The editor shows the frame's text in its console; the game build has none
+// on screen and passes the text on to standard output.
 void Application::EndCapture()
 {
     capturedText = frameStream.str();
-    if (!capturedText.empty())
+    if (!capturedText.empty() && editor.editorOn)
     {
         editor.console.AddLog("%s", capturedText.c_str());
     }
     std::cout.rdbuf(savedCoutBuffer);
+    if (!editor.editorOn)
+    {
+        std::cout << capturedText;
+    }
     capturedText.clear();
     std::cout.flush();
     frameStream.str("");
@@ -282,7 +288,8 @@ void Application::FrameTail(float dt, bool inputUpdated)
         HandleCameraKeys(dt);
     }
     graphics::GetInstance().paused = pauseMenuSystem->IsGamePaused();
-    if (pauseMenuSystem->quitRequested)
+    // A closed window ends the program here too, through main's own return.
+    if (pauseMenuSystem->quitRequested || windowManager.closeRequested)
     {
         running = false;
     }

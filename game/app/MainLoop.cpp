@@ -4,9 +4,17 @@
 #include "runtime/CrashLog.h"
 #include "runtime/FactoryInterface.h"
 
+#include <iostream>
+
 int RunMain(Application& application)
 {
     InstallCrashGuard();
+    // Frames without a window would only burn the processor.
+    if (!application.windowManager.StartFault().empty())
+    {
+        std::cerr << "Orrelune cannot start: " << application.windowManager.StartFault() << std::endl;
+        return 1;
+    }
     Interface::FactoryInterface* const factory = GetFactory();
     factory->Init();
     factory->PushUndoState(1);

@@ -13,6 +13,10 @@ void DebugConsole::AddLog(const char* format, ...)
     std::vsnprintf(line, sizeof(line), format, arguments);
     va_end(arguments);
     line[LINE_SIZE - 1] = '\0';
+    if (items.size() >= static_cast<size_t>(MAX_ENTRIES))
+    {
+        items.erase(items.begin(), items.end() - (MAX_ENTRIES - 1));
+    }
     items.push_back(line);
 }
 

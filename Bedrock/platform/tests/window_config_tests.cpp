@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -45,11 +47,30 @@ TEST(WindowConfig, ReadsThreeIntegersUntilOneFails)
         {
             folder.Write("config.cfg", test.text);
         }
+        testing::internal::CaptureStderr();
         const WindowConfig config = ReadWindowConfig(folder.Path());
+        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(config.width, test.width);
         EXPECT_EQ(config.height, test.height);
         EXPECT_EQ(config.editorFlag, test.editorFlag);
+        // Only a file that is not there says so.
+        EXPECT_EQ(printed, test.text != nullptr ? ""
+                  : "config.cfg: cannot open \"" + folder.Path() + "config.cfg\": No such file or directory; "
+                    "the window takes the screen's size, editor off\n");
     }
+}
+
+TEST(WindowConfig, AFileThatCannotBeReadSaysSoOnce)
+{
+    ProjectFolder folder;
+    std::filesystem::create_directories(folder.Path() + "config.cfg");
+    testing::internal::CaptureStderr();
+    const WindowConfig config = ReadWindowConfig(folder.Path());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "config.cfg: \"" + folder.Path() + "config.cfg\" is not a regular file; "
+              "the window takes the screen's size, editor off\n");
+    EXPECT_EQ(config.width, 0);
+    EXPECT_EQ(config.editorFlag, 0);
 }
 
 TEST(WindowConfig, OnlyTheTopFileIsRead)
@@ -69,7 +90,9 @@ TEST(WindowConfig, OnlyTheTopFileIsRead)
 
 TEST(WindowConfig, NoProjectFolderReadsNothing)
 {
+    testing::internal::CaptureStderr();
     const WindowConfig config = ReadWindowConfig("NULL/");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"NULL/config.cfg\""), std::string::npos);
     EXPECT_EQ(config.width, 0);
     EXPECT_EQ(config.height, 0);
     EXPECT_EQ(config.editorFlag, 0);

@@ -72,14 +72,8 @@ protected:
 
     void TearDown() override
     {
-        if (manager)
-        {
-            for (const HWND window : manager->windows)
-            {
-                platform::DestroyWindow(window);
-            }
-            manager.reset();
-        }
+        // The manager destroys its windows.
+        manager.reset();
         SDL_SetEventFilter(nullptr, nullptr);
         InputTest::TearDown();
     }
@@ -272,7 +266,7 @@ TEST_F(DisplayTest, SystemKeysFromTheWindowAreNotRecorded)
 
 TEST_F(DisplayTest, ResizeKeepsTheAspectAndPostsResize)
 {
-    Open("1500 1000 1");
+    Open("900 600 1");
     messenger.queue.clear();
     SDL_SetWindowSize(Window(), 1000, 1200);
     StepUntilQuiet();
@@ -406,28 +400,63 @@ TEST_F(DisplayTest, ScreenshotOfTheEmptyWindow)
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
 }
 
-void CloseTheWindow(const std::string& projectFolder)
+// The close only asks: the program ends from its frame loop. The window stays,
+// hidden, until the manager goes, so the rest of the frame draws into a live
+// one. Alt+F4 asks the same way.
+TEST_F(DisplayTest, ClosingTheWindowRequestsTheEndAndKeepsTheWindowUntilTheManagerGoes)
 {
-    Messenger messenger;
-    WindowManager windows(&messenger, projectFolder);
-    windows.Initialize();
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.windowID = SDL_GetWindowID(windows.windows.at(0));
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PeepEvents(&close, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int frame = 0; frame < 10; ++frame)
+    for (const bool altF4 : { false, true })
     {
-        windows.Update();
+        SCOPED_TRACE(altF4 ? "Alt+F4" : "close button");
+        WindowManager& windows = Open("320 240 1");
+        StepUntilQuiet();
+        ASSERT_FALSE(windows.closeRequested);
+        if (altF4)
+        {
+            SDL_SetModState(KMOD_LALT);
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.windowID = SDL_GetWindowID(Window());
+            key.key.state = SDL_PRESSED;
+            key.key.keysym.sym = SDLK_F4;
+            key.key.keysym.mod = KMOD_LALT;
+            Add(key);
+        }
+        else
+        {
+            AddWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        }
+        StepUntilQuiet();
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_TRUE(windows.closeRequested);
+        ASSERT_EQ(windows.windows.size(), 1u);
+        EXPECT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_HIDDEN, 0u);
+        const Uint32 id = SDL_GetWindowID(Window());
+        EXPECT_EQ(SDL_GetWindowFromID(id), Window());
+        manager.reset();
+        EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
     }
-    std::exit(3);
 }
 
-TEST_F(DisplayTest, ClosingTheWindowEndsTheProcessWithCodeZero)
+// A window that asks for more than the screen is never made: the program
+// would run without one.
+TEST_F(DisplayTest, AWindowLargerThanTheScreenIsNotMade)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    folder.Write("config.cfg", "320 240 1");
-    EXPECT_EXIT(CloseTheWindow(folder.Path()), testing::ExitedWithCode(0), "");
+    if (!platform::HasScreen())
+    {
+        GTEST_SKIP() << "off-screen windows have no screen to fit";
+    }
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    const std::string wide = std::to_string(screenWidth + 1) + " 240 1";
+    WindowManager& windows = Open(wide.c_str());
+    EXPECT_TRUE(windows.windows.empty());
+    EXPECT_EQ(windows.StartFault(), "\"config.cfg\" asks for a " + std::to_string(screenWidth + 1) + "x240 window, "
+              "larger than the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen");
+    EXPECT_TRUE(messenger.queue.empty());
+
+    EXPECT_TRUE(Open("320 240 1").StartFault().empty());
 }
 
 }

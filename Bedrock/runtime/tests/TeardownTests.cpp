@@ -3,6 +3,7 @@
 #include "factory/graphics/components/MaterialComponent.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
+#include "platform/Process.h"
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -102,49 +104,52 @@ TEST(FactoryTeardown, AProcessWithFilledStoresExitsCleanly)
         ".*replaced deleted, 0 listed\n");
 }
 
-// The clean-up program is started from the working folder's parent, and the
-// engine does not wait for it.
-TEST(FactoryTeardown, StartsTheCleanUpProgramOnce)
+// A run tree of the test's own with the probe program in bin/: the
+// clean-up program and the build-tool locator beside bin/ are the ones
+// started, once, never those planted beside the working folder.
+TEST(RunTree, TheCleanUpProgramAndTheLocatorAreTakenFromBesideTheProgram)
 {
     namespace fs = std::filesystem;
-    // Beside the test, not keyed by process: the death-test child runs this
-    // body again and must build the same folder.
-    const fs::path root = fs::absolute("teardown-cleanup");
+    const fs::path root = fs::temp_directory_path() / ("run_tree-" + std::to_string(getpid()));
     fs::remove_all(root);
-    fs::create_directories(root / "work");
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "work" / "inner");
+    fs::copy_file(RUN_TREE_PROBE, root / "bin" / "run_tree_probe");
+    const auto script = [](const fs::path& path, const std::string& body)
     {
-        std::ofstream script(root / "Sweepling");
-        script << "#!/bin/sh\necho started >> ../cleanup-ran\n";
-    }
-    fs::permissions(root / "Sweepling", fs::perms::owner_all);
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        fs::permissions(path, fs::perms::owner_all);
+    };
+    const std::string ran = (root / "ran").string();
+    script(root / "Sweepling", "echo beside >> '" + ran + "'\n");
+    script(root / "findms.bat", "printf '\"%s\"\\n' /beside/cmake > \"$1\"\n");
+    script(root / "work" / "Sweepling", "echo planted >> '" + ran + "'\n");
+    script(root / "work" / "findms.bat", "printf '\"%s\"\\n' /planted/cmake > \"$1\"\n");
+    std::ofstream(root / "work" / "MSBuildPath.txt") << "\"/planted/cmake\"\n";
 
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (chdir((root / "work").c_str()) != 0)
-            {
-                std::exit(2);
-            }
-            GetFactory();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "work" / "inner");
+    int exitCode = -1;
+    const bool started = platform::StartProcess((root / "bin" / "run_tree_probe").string(),
+                                                { (root / "found").string() }, true, &exitCode);
+    fs::current_path(previous);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(exitCode, 0);
 
-    const fs::path ran = root / "cleanup-ran";
+    std::ifstream found(root / "found");
+    std::string tool;
+    std::getline(found, tool);
+    EXPECT_EQ(tool, "/beside/cmake");
+    // The clean-up program is not waited for.
     for (int tries = 0; tries < 3000 && !fs::exists(ran); ++tries)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(fs::exists(ran));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream lines(ran);
-    std::string line;
-    int starts = 0;
-    while (std::getline(lines, line))
-    {
-        ++starts;
-    }
-    EXPECT_EQ(starts, 1);
+    std::ostringstream text;
+    text << lines.rdbuf();
+    EXPECT_EQ(text.str(), "beside\n");
     fs::remove_all(root);
 }
 

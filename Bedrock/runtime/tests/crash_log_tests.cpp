@@ -67,6 +67,22 @@ TEST_F(CrashLogTest, AFrameWithoutLinesTakesTheModuleForm)
     EXPECT_EQ(ReadLog(), "at 0x10\n in \n");
 }
 
+// A link planted at the log's name is replaced, never written through.
+TEST_F(CrashLogTest, ALinkAtTheLogsNameLeavesItsTargetAlone)
+{
+    const std::filesystem::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "precious\n";
+    std::filesystem::create_symlink(victim, "CrashLog.txt");
+    const CrashStack outside = OneFrame(reinterpret_cast<void*>(0x10));
+    PrintStackLog(&outside);
+    EXPECT_EQ(ReadLog(), "at 0x10\n in \n");
+    EXPECT_FALSE(std::filesystem::is_symlink("CrashLog.txt"));
+    std::ifstream kept(victim);
+    std::ostringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), "precious\n");
+}
+
 TEST_F(CrashLogTest, EachLogReplacesTheLastAndANullStackLeavesItEmpty)
 {
     WriteLog("at an old crash\n");

@@ -358,4 +358,42 @@ TEST_F(FileWatcherTest, WatchReturnsAtOnceWhenStoppedBeforeOrWhenTheFolderIsMiss
     EXPECT_TRUE(missing.CopyChangedClasses().empty());
 }
 
+// The process's watcher parses a stream of changes while the program ends:
+// whatever it reads must still be there until it has stopped. The sanitizer
+// builds turn a use of anything released under it into a failed exit.
+void ExitWhileFilesChange(const fs::path& watched)
+{
+    fs::create_directories(watched);
+    FileWatcher& watcher = FileWatcher::GetInstance();
+    if (!watcher.Start(watched.string()))
+    {
+        std::exit(2);
+    }
+    std::thread([watched]
+    {
+        for (int file = 0;; ++file)
+        {
+            const std::string name = "Churn" + std::to_string(file % 50);
+            std::ofstream(watched / (name + ".h")) << Declaration(name);
+        }
+    }).detach();
+    const auto giveUp = std::chrono::steady_clock::now() + PATIENCE;
+    while (watcher.CopyChangedClasses().size() < 10 && std::chrono::steady_clock::now() < giveUp)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::exit(watcher.CopyChangedClasses().size() >= 10 ? 0 : 3);
+}
+
+TEST(FileWatcherExit, TheProcessWatcherStopsBeforeWhatItUsesIsReleased)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path watched = fs::temp_directory_path() / ("file_watcher_exit-" + std::to_string(getpid()));
+    for (int round = 0; round < 4; ++round)
+    {
+        EXPECT_EXIT(ExitWhileFilesChange(watched / std::to_string(round)), ::testing::ExitedWithCode(0), "");
+    }
+    fs::remove_all(watched);
+}
+
 } // namespace

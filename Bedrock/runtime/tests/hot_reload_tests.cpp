@@ -128,6 +128,10 @@ protected:
 
         savedRebuild = GetLibraryRebuild();
         LibraryRebuild& rebuild = GetLibraryRebuild();
+        // The locator and its file are found beside the program, which is
+        // not in this tree: name them here.
+        rebuild.locator = (root / "findms.bat").string();
+        rebuild.toolPathFile = (root / "MSBuildPath.txt").string();
         rebuild.sourceFolder = "../Playbook";
         rebuild.buildFolder = "../Playbook-build";
         rebuild.configureArguments = { "-G", RELOAD_TEST_GENERATOR, "-DCMAKE_BUILD_TYPE=Release",
@@ -474,7 +478,7 @@ TEST_F(HotReloadTest, AFailedBuildLoadsNothing)
         { "no library made", "#!/bin/sh\nexit 0\n", true },
         { "no build tool", nullptr, false },
     };
-    GetLibraryRebuild().locator = "../locator.sh";
+    GetLibraryRebuild().locator = (root / "locator.sh").string();
     for (const FailedBuildCase& test : cases)
     {
         const fs::path tool = root / "tool.sh";
@@ -482,11 +486,11 @@ TEST_F(HotReloadTest, AFailedBuildLoadsNothing)
             std::ofstream locator(root / "locator.sh");
             if (test.tool != nullptr)
             {
-                locator << "#!/bin/sh\nprintf '\"%s\"\\n' '" << tool.string() << "' > ../MSBuildPath.txt\n";
+                locator << "#!/bin/sh\nprintf '\"%s\"\\n' '" << tool.string() << "' > \"$1\"\n";
             }
             else
             {
-                locator << "#!/bin/sh\nrm -f ../MSBuildPath.txt\nexit 1\n";
+                locator << "#!/bin/sh\nrm -f \"$1\"\nexit 1\n";
             }
             std::ofstream script(tool);
             script << (test.tool != nullptr ? test.tool : "");
@@ -523,11 +527,13 @@ TEST_F(HotReloadTest, TheToolPathIsReadBetweenTheQuotesOfTheFirstLine)
     const std::vector<ToolPathCase> cases = {
         { "\"/usr/bin/cmake\"", 0, "/usr/bin/cmake" },
         { "\"/opt/build tools/cmake\" after the quote", 0, "/opt/build tools/cmake" },
+        { "found: \"/opt/build tools/cmake\"", 0, "/opt/build tools/cmake" },
+        { "  \"/usr/bin/cmake\" \t", 0, "/usr/bin/cmake" },
         { "/usr/bin/cmake", 0, "/usr/bin/cmake" },
         { "\"/usr/bin/cmake\"", 1, "NO MSBUILD" },
         { nullptr, 0, "NO MSBUILD" },
     };
-    GetLibraryRebuild().locator = "../locator.sh";
+    GetLibraryRebuild().locator = (root / "locator.sh").string();
     for (const ToolPathCase& test : cases)
     {
         fs::remove(root / "MSBuildPath.txt");
@@ -536,7 +542,7 @@ TEST_F(HotReloadTest, TheToolPathIsReadBetweenTheQuotesOfTheFirstLine)
             locator << "#!/bin/sh\n";
             if (test.line != nullptr)
             {
-                locator << "cat > ../MSBuildPath.txt <<'END'\n" << test.line << "\nsecond line\nEND\n";
+                locator << "cat > \"$1\" <<'END'\n" << test.line << "\nsecond line\nEND\n";
             }
             locator << "exit " << test.exitCode << "\n";
         }

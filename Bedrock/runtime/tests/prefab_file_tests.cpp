@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -331,6 +333,32 @@ TEST_F(PrefabFileTest, FirstFileInNameOrderWinsAndEveryEntryIsRead)
     ExpectNoOrphanPrefabComponents();
 }
 
+// A pipe would block the start-up forever and a device never end: only
+// regular files are read, through a link too, and none beyond 256 MB.
+TEST_F(PrefabFileTest, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    const std::string body = "Prefab:\nGameObject:\nstring prefabName:";
+    WriteFile("Prefabs/Ship.PREFAB", body + "Ship\n---\nTransform:\n");
+    WriteFile("Outside.txt", body + "Linked\n---\nTransform:\n");
+    fs::create_symlink(folder / "Outside.txt", folder / "Prefabs" / "Link.PREFAB");
+    ASSERT_EQ(mkfifo((folder / "Prefabs" / "Pipe.PREFAB").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "Prefabs" / "Zero.PREFAB");
+    WriteFile("Prefabs/Huge.PREFAB", body + "Huge\n---\nTransform:\n");
+    fs::resize_file(folder / "Prefabs" / "Huge.PREFAB", 256ull * 1024 * 1024 + 1);
+    // What a save that never finished left behind.
+    WriteFile("Prefabs/Ship.PREFAB.x1Y2z3.saving", body + "Stale\n---\nTransform:\n");
+
+    CoutCapture capture;
+    factory.LoadResourceFolder("Prefabs", "Resources");
+    EXPECT_EQ(PrefabNames(), (std::vector<std::string>{ "Linked", "Ship" }));
+    const std::string prefabs = (folder / "Prefabs").string();
+    EXPECT_EQ(capture.Text(),
+              "\"" + prefabs + "/Huge.PREFAB\" holds 268435457 bytes, more than the 256 MB a file may have; "
+              "it is not read\n"
+              "\"" + prefabs + "/Pipe.PREFAB\" is not a regular file; it is not read\n"
+              "\"" + prefabs + "/Zero.PREFAB\" is not a regular file; it is not read\n");
+}
+
 TEST_F(PrefabFileTest, ReadTemplateKeepsTheIdsOfItsFileOutsideTheIdTable)
 {
     WriteFile("Prefabs/Rock.PREFAB", "Prefab:\r\nGameObject:\r\nint gameObjID:42\r\nstring prefabName:Rock\r\n"
@@ -432,25 +460,33 @@ TEST_F(PrefabFileTest, MalformedFilesSayWhereAndLeaveNothingBehind)
     }
 }
 
-TEST_F(PrefabFileTest, NamesThatWouldBePathsAreRefused)
+TEST_F(PrefabFileTest, NamesThatCannotNameAFileAreRefused)
 {
     GameObject* const ship = LiveWithTransform("Ship", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
     MaterialComponent material;
-    for (const std::string name : { "../Ship", "Sub/Ship", "Sub\\Ship", "..", "a..b" })
+    const std::vector<std::string> refused = { "../Ship", "Sub/Ship", "Sub\\Ship", "..", "",
+                                               std::string("Sh\0ip", 5), std::string(300, 'x') };
+    for (const std::string& name : refused)
     {
         SCOPED_TRACE(name);
         CoutCapture capture;
         EXPECT_EQ(factory.SavePrefab(name, ship), nullptr);
         EXPECT_EQ(factory.SaveMaterial(name, &material), nullptr);
-        EXPECT_NE(capture.Text().find("SavePrefab: refused the name \"" + name + "\""), std::string::npos)
-            << capture.Text();
-        EXPECT_NE(capture.Text().find("SaveMaterial: refused the name \"" + name + "\""), std::string::npos);
+        EXPECT_NE(capture.Text().find("SavePrefab: refused the name \""), std::string::npos) << capture.Text();
+        EXPECT_NE(capture.Text().find("SaveMaterial: refused the name \""), std::string::npos) << capture.Text();
     }
     EXPECT_TRUE(factory.GetPrefabMap().empty());
     EXPECT_TRUE(factory.GetMaterialMap().empty());
     EXPECT_TRUE(FilesIn("Prefabs").empty());
     EXPECT_TRUE(FilesIn("Materials").empty());
     EXPECT_FALSE(fs::exists(folder / "Ship.PREFAB"));
+
+    // Two dots inside a word make no path.
+    CoutCapture capture;
+    EXPECT_NE(factory.SavePrefab("a..b", ship), nullptr);
+    EXPECT_NE(factory.SaveMaterial("a..b", &material), nullptr);
+    EXPECT_EQ(FilesIn("Prefabs"), std::vector<std::string>({ "a..b.PREFAB" }));
+    EXPECT_EQ(FilesIn("Materials"), std::vector<std::string>({ "a..b.MATERIAL" }));
 }
 
 TEST_F(PrefabFileTest, FailedSaveKeepsTheOldFileAndReportsNull)
@@ -459,22 +495,50 @@ TEST_F(PrefabFileTest, FailedSaveKeepsTheOldFileAndReportsNull)
     MaterialComponent material;
     WriteFile("Prefabs/Ship.PREFAB", "old prefab\n");
     WriteFile("Materials/Hull.MATERIAL", "old material\n");
-    // A folder where the file being written would go.
-    fs::create_directories(folder / "Prefabs" / "Ship.PREFAB.saving");
-    fs::create_directories(folder / "Materials" / "Hull.MATERIAL.saving");
 
     CoutCapture capture;
-    GameObject* const prefab = factory.SavePrefab("Ship", ship);
-    EXPECT_EQ(prefab, nullptr);
+    {
+        // The new files do not fit: their writes fail half-way.
+        const FileSizeLimit limit(16);
+        EXPECT_EQ(factory.SavePrefab("Ship", ship), nullptr);
+        EXPECT_EQ(factory.SaveMaterial("Hull", &material), nullptr);
+    }
     EXPECT_NE(factory.GetPrefabMap()["Ship"], nullptr);
-    EXPECT_EQ(factory.SaveMaterial("Hull", &material), nullptr);
     EXPECT_NE(factory.GetMaterialMap()["Hull"], nullptr);
     EXPECT_EQ(ReadFile("Prefabs/Ship.PREFAB"), "old prefab\n");
     EXPECT_EQ(ReadFile("Materials/Hull.MATERIAL"), "old material\n");
+    EXPECT_EQ(FilesIn("Prefabs"), std::vector<std::string>({ "Ship.PREFAB" }));
+    EXPECT_EQ(FilesIn("Materials"), std::vector<std::string>({ "Hull.MATERIAL" }));
 
     // With no folder to write into at all.
     fs::remove_all(folder / "Prefabs");
     EXPECT_EQ(factory.SavePrefab("Ship", ship), nullptr);
+}
+
+TEST_F(PrefabFileTest, WithoutAResourcesFolderNothingIsSavedOrRead)
+{
+    GameObject* const ship = LiveWithTransform("Ship", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
+    MaterialComponent material;
+    const fs::path work = folder / "work";
+    fs::create_directories(work / "NULL" / "Prefabs");
+    std::ofstream(work / "NULL" / "Prefabs" / "Planted.PREFAB") << "Prefab:\nGameObject:\nstring prefabName:Planted\n";
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    factory.RedirectResourceFolder("Resources", "NULL");
+    std::string printed;
+    {
+        CoutCapture capture;
+        EXPECT_EQ(factory.SavePrefab("Ship", ship), nullptr);
+        EXPECT_EQ(factory.SaveMaterial("Hull", &material), nullptr);
+        factory.LoadResourceFolder("Prefabs", "Resources");
+        printed = capture.Text();
+    }
+    fs::current_path(previous);
+    const std::string missing = "no \"Resources\" folder beside the program or above it\n";
+    EXPECT_EQ(printed, "SavePrefab: " + missing + "SaveMaterial: " + missing);
+    EXPECT_TRUE(factory.GetPrefabMap().empty());
+    EXPECT_TRUE(factory.GetMaterialMap().empty());
+    EXPECT_FALSE(fs::exists(work / "NULL" / "Prefabs" / "Ship.PREFAB"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "reflection/ObjectBlocks.h"
 #include "runtime/Transform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using MathLib::ZVector2;
@@ -217,6 +219,17 @@ protected:
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
+    }
+
+    std::vector<std::string> SceneFolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Scenes"))
+        {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // Loads with standard output captured; the text goes to printed.
@@ -444,6 +457,47 @@ TEST_F(SceneFileTest, ChildrenAndReferencesSurviveTwoRoundTrips)
     EXPECT_NE(secondSave.find("GameObject parent:Fleet|1\n"), std::string::npos);
 }
 
+// The files have no escape: a line break inside a value would end its line,
+// a trailing carriage return would be taken for part of the line end.
+TEST_F(SceneFileTest, LineBreaksInsideValuesAreSavedAsBlanks)
+{
+    GameObject* const ship = factory.CreateGameObject("Two\nLines", false);
+    ship->tag = "Crlf\r\n";
+    SceneProbe* const probe = static_cast<SceneProbe*>(factory.AddComponent(ship, "SceneProbe", false));
+    ASSERT_NE(probe, nullptr);
+    probe->label = "ends with\r";
+    probe->names = { "a\nb", "c" };
+    std::string printed;
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(factory.SaveScene("Breaks", true));
+        printed = capture.Text();
+    }
+    // The name, the prefab name it was made with, the tag's two, the label and
+    // one element.
+    EXPECT_EQ(printed, ScenePath("Breaks") + ": 6 line breaks inside values saved as blanks\n");
+
+    ASSERT_TRUE(Load("Breaks"));
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Two Lines" }));
+    GameObject* const loaded = Named("Two Lines");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->tag, "Crlf  ");
+    SceneProbe* const loadedProbe = loaded->GetComponent<SceneProbe>();
+    ASSERT_NE(loadedProbe, nullptr);
+    EXPECT_EQ(loadedProbe->label, "ends with ");
+    EXPECT_EQ(loadedProbe->names, std::vector<std::string>({ "a b", "c" }));
+
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(factory.SaveScene("Breaks", true));
+        EXPECT_EQ(capture.Text(), "");
+    }
+    const std::string settled = ReadScene("Breaks");
+    ASSERT_TRUE(Load("Breaks"));
+    ASSERT_TRUE(Save("Breaks"));
+    EXPECT_EQ(ReadScene("Breaks"), settled);
+}
+
 TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
 {
     WriteScene("Bad", std::string("Scene:\n") +
@@ -485,6 +539,11 @@ TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndLeavesNoHalfObject)
           "19: invalid stof argument", { "Good" } },
         { "head value", "Scene:\nbool LensFlare:True\n" + good, "2: invalid stoi argument", {} },
         { "head line without a colon", "int uGhosts 3\n" + good, "1: invalid stoi argument", {} },
+        { "cut inside an object line", "Scene:\n" + good + Block("Cut", 2, "int isActive:1"),
+          "17: the file ends inside a line", { "Good" } },
+        { "cut inside a component line", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\nfloat m_r"),
+          "19: the file ends inside a line", { "Good" } },
+        { "cut in the head", "Scene:\nbool LensFl", "2: the file ends inside a line", {} },
     };
     for (const MalformedCase& test : cases)
     {
@@ -512,21 +571,69 @@ TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndLeavesNoHalfObject)
     }
 }
 
-// Only an object kept from the scene before can hold a key of the new file.
-TEST_F(SceneFileTest, AKeyThatIsTakenStopsTheLoad)
+struct KeptIdCase
 {
-    GameObject* const kept = AddLive("Ship", 2);
-    kept->dontDestroyOnLoad = true;
-    factory.GetPlayState() = 1;
-    WriteScene("Taken", "Scene:\n" + Block("Ship", 1, "---\nSceneEagerCollider:\n") + Block("Ship", 2));
-    std::string printed;
-    EXPECT_FALSE(Load("Taken", &printed));
-    EXPECT_EQ(printed, ScenePath("Taken") + ":3: the scene already holds an object \"Ship\" with id 2\n");
-    ASSERT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
-    EXPECT_EQ(factory.GetGameObjectMap()["Ship"][2], kept);
-    EXPECT_EQ(factory.GetGameObjectByID(2), kept);
-    ExpectNoOrphans();
-    EXPECT_TRUE(PhysicsSystem::GetInstance().colliderList.empty());
+    int keptId;
+    int loadedCount;
+};
+
+// An object kept over a load during play keeps its id, whatever it is; the
+// loaded ones are numbered above it, so no id names two live objects. The
+// file's own ids (the kept one's among them) and prefab names change nothing.
+TEST_F(SceneFileTest, ObjectsLoadedBesideAKeptOneTakeIdsOfTheirOwn)
+{
+    const KeptIdCase cases[] = { { 1, 2 }, { 1, 3 }, { 2, 2 }, { 2, 3 }, { 7, 2 }, { 7, 3 } };
+    for (const KeptIdCase& test : cases)
+    {
+        SCOPED_TRACE("kept id " + std::to_string(test.keptId) + ", " + std::to_string(test.loadedCount) + " loaded");
+        std::string text = "Scene:\n";
+        for (int i = 1; i <= test.loadedCount; ++i)
+        {
+            text += Block(i == 1 ? "Keeper" : "Loaded" + std::to_string(i), i,
+                          "long familyID:" + std::to_string(i) + "\n---\nSceneEagerCollider:\n");
+        }
+        WriteScene("Next", text);
+        GameObject* const keeper = AddLive("Keeper", test.keptId);
+        keeper->dontDestroyOnLoad = true;
+        factory.ReassignDeletedPtrs();
+        factory.GetPlayState() = 1;
+
+        factory.ChangeScene("Next");
+        {
+            CoutCapture capture;
+            factory.FlushPendingChanges();
+            EXPECT_EQ(capture.Text(), "");
+        }
+        ASSERT_EQ(LiveNames().size(), static_cast<size_t>(test.loadedCount + 1));
+        std::set<int> ids;
+        for (const GameObjectMap::value_type& group : factory.GetGameObjectMap())
+        {
+            for (const GameObjectGroup::value_type& entry : group.second)
+            {
+                GameObject* const object = entry.second;
+                EXPECT_TRUE(ids.insert(object->id).second) << "id " << object->id << " twice";
+                EXPECT_EQ(object->familyID, object->id);
+                EXPECT_EQ(factory.GetGameObjectByID(object->id), object) << object->name;
+                GameObject** const handle = factory.GetGameObjectHandleByID(object->id);
+                ASSERT_NE(handle, nullptr);
+                EXPECT_EQ(*handle, object) << object->name;
+            }
+        }
+        EXPECT_EQ(keeper->id, test.keptId);
+        const std::vector<int>& families = factory.GetFamilyIDList();
+        EXPECT_EQ(std::set<int>(families.begin(), families.end()).size(), families.size());
+        // The scene key counter is the kept count plus one, as before.
+        ASSERT_TRUE(Save("Next"));
+        EXPECT_NE(ReadScene("Next").find("\ncurrentSceneID:2\n"), std::string::npos);
+        // A new object takes an id no live one holds.
+        GameObject* const made = factory.CreateGameObject("Made", false);
+        EXPECT_EQ(ids.count(made->id), 0u);
+
+        factory.GetPlayState() = 0;
+        factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
+        factory.GetFamilyIDList().clear();
+        ExpectNoOrphans();
+    }
 }
 
 TEST_F(SceneFileTest, CyclicParentIdsAreRefusedAndTheLoadEnds)
@@ -544,50 +651,191 @@ TEST_F(SceneFileTest, CyclicParentIdsAreRefusedAndTheLoadEnds)
     ExpectNoOrphans();
 }
 
-TEST_F(SceneFileTest, AMissingFileLeavesAnEmptySceneOfThatName)
+// A typed name that has no file changes nothing.
+TEST_F(SceneFileTest, AMissingFileChangesNothing)
 {
-    AddLive("Old", 1);
-    EXPECT_FALSE(Load("Nowhere"));
-    EXPECT_TRUE(LiveNames().empty());
-    EXPECT_EQ(factory.GetCurrentSceneName(), "Nowhere");
+    GameObject* const old = AddLive("Old", 1);
+    factory.ReassignDeletedPtrs();
+    std::string printed;
+    EXPECT_FALSE(Load("Nowhere", &printed));
+    EXPECT_EQ(printed, "LoadScene: cannot open \"" + ScenePath("Nowhere") + "\": No such file or directory\n");
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Old" }));
+    EXPECT_EQ(factory.GetGameObjectByID(1), old);
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Default");
 }
 
 TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFile)
 {
     WriteScene("Kept", "old text\n");
     factory.CreateGameObject("Ship", false);
-    fs::create_directories(ScenePath("Kept") + ".saving");
-    EXPECT_FALSE(Save("Kept"));
+    {
+        // The new file does not fit: the write fails half-way.
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(Save("Kept"));
+    }
     EXPECT_EQ(ReadScene("Kept"), "old text\n");
+    EXPECT_EQ(SceneFolderNames(), std::vector<std::string>({ "Kept.txt" }));
 
     fs::remove_all(folder / "Scenes");
     EXPECT_FALSE(Save("Kept"));
     EXPECT_FALSE(fs::exists(ScenePath("Kept")));
 }
 
-TEST_F(SceneFileTest, NamesThatWouldBePathsAreRefused)
+// A link planted at the name a save once wrote through, or at the scene
+// itself, is never written through: the save puts a file of its own in place.
+TEST_F(SceneFileTest, ASaveWritesThroughNoPlantedLink)
 {
-    for (const std::string name : { "../Escape", "Sub/Level", "Sub\\Level", "..", "a..b" })
+    const fs::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "precious\n";
+    factory.CreateGameObject("Ship", false);
+    for (const std::string& planted : { ScenePath("Linked") + ".saving", ScenePath("Linked") })
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(planted);
+        fs::create_symlink(victim, planted);
+        ASSERT_TRUE(Save("Linked"));
+        EXPECT_EQ(ReadScene("Linked").rfind("Scene:\n", 0), 0u);
+        EXPECT_FALSE(fs::is_symlink(ScenePath("Linked")));
+        std::ifstream kept(victim);
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, "precious");
+        fs::remove(planted);
+        fs::remove(ScenePath("Linked"));
+    }
+}
+
+// Each process saves a scene of its own under one name; the file always
+// holds one of the two whole, never a mix, and no temporary file stays.
+TEST_F(SceneFileTest, TwoProcessesSavingOneSceneLeaveAFileThatLoads)
+{
+    const int rounds = 40;
+    const auto makeFleet = [this](const std::string& fleet)
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            GameObject* const ship = factory.CreateGameObject(fleet + std::to_string(i), false);
+            factory.AddComponent(ship, "Transform", false);
+        }
+    };
+    std::vector<std::string> saved;
+    for (const char* const fleet : { "Red", "Blue" })
+    {
+        makeFleet(fleet);
+        ASSERT_TRUE(Save("Shared"));
+        saved.push_back(ReadScene("Shared"));
+        // Counters and stores back at their start, so each saver makes the
+        // same file again.
+        FactoryTest::TearDown();
+    }
+    std::vector<pid_t> savers;
+    for (const char* const fleet : { "Red", "Blue" })
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            makeFleet(fleet);
+            bool all = true;
+            for (int round = 0; round < rounds; ++round)
+            {
+                all = Save("Shared") && all;
+            }
+            _exit(all ? 0 : 1);
+        }
+        savers.push_back(child);
+    }
+    for (const pid_t saver : savers)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string last = ReadScene("Shared");
+    EXPECT_TRUE(last == saved[0] || last == saved[1]) << last;
+    EXPECT_EQ(SceneFolderNames(), std::vector<std::string>({ "Shared.txt" }));
+    EXPECT_TRUE(Load("Shared"));
+    EXPECT_EQ(LiveNames().size(), 30u);
+}
+
+struct NameCase
+{
+    std::string name;
+    std::string shown;
+    const char* fault;    // null: the name is taken
+};
+
+TEST_F(SceneFileTest, NamesThatCannotNameAFileAreRefused)
+{
+    const char* const slash = "it may hold no '/' or '\\'";
+    // The longest name whose temporary file's name still fits.
+    const std::string longest(237, 'x');
+    const std::vector<NameCase> cases = {
+        { "../Escape", "../Escape", slash },
+        { "Sub/Level", "Sub/Level", slash },
+        { "Sub\\Level", "Sub\\Level", slash },
+        { "..", "..", "it may not be \".\" or \"..\"" },
+        { "", "", "it is empty" },
+        { std::string("Lev\0el", 6), "Lev\\0el", "it holds a NUL byte" },
+        { longest + "x", longest + "x", "it is 238 bytes long; at most 237 fit" },
+        { "a..b", "a..b", nullptr },
+        { longest, longest, nullptr },
+    };
+    for (const NameCase& test : cases)
+    {
+        SCOPED_TRACE(test.shown);
         AddLive("Ship", 1);
+        if (test.fault == nullptr)
         {
-            CoutCapture capture;
-            EXPECT_FALSE(factory.SaveScene(name, true));
-            EXPECT_EQ(capture.Text(), "SaveScene: \"" + name +
-                                          "\" is not a scene name: it may not hold '/', '\\' or \"..\"\n");
+            EXPECT_TRUE(Save(test.name));
+            EXPECT_TRUE(Load(test.name));
+            EXPECT_EQ(factory.GetCurrentSceneName(), test.name);
+            EXPECT_TRUE(fs::exists(ScenePath(test.name)));
+            fs::remove(ScenePath(test.name));
         }
+        else
         {
-            CoutCapture capture;
-            EXPECT_FALSE(factory.LoadScene(name));
-            EXPECT_NE(capture.Text().find("LoadScene: \"" + name + "\" is not a scene name"), std::string::npos);
+            {
+                CoutCapture capture;
+                EXPECT_FALSE(factory.SaveScene(test.name, true));
+                EXPECT_EQ(capture.Text(), "SaveScene: refused the name \"" + test.shown + "\": " + test.fault + "\n");
+            }
+            {
+                CoutCapture capture;
+                EXPECT_FALSE(factory.LoadScene(test.name));
+                EXPECT_EQ(capture.Text(), "LoadScene: refused the name \"" + test.shown + "\": " + test.fault + "\n");
+            }
+            EXPECT_EQ(factory.GetCurrentSceneName(), "Default");
+            EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
         }
-        EXPECT_EQ(factory.GetCurrentSceneName(), "Default");
-        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+        factory.SetCurrentSceneName("Default");
         factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
     }
     EXPECT_FALSE(fs::exists(folder / "Escape.txt"));
     EXPECT_TRUE(fs::is_empty(folder / "Scenes"));
+}
+
+// Without a "Resources" folder nothing is saved, and nothing is read from a
+// folder named after the look-up's failure.
+TEST_F(SceneFileTest, WithoutAResourcesFolderSavesAreRefused)
+{
+    const fs::path work = folder / "work";
+    fs::create_directories(work / "NULL" / "Scenes");
+    std::ofstream(work / "NULL" / "Scenes" / "Planted.txt") << cWorkedExample;
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    factory.RedirectResourceFolder("Resources", "NULL");
+    AddLive("Ship", 1);
+    const std::string missing = "no \"Resources\" folder beside the program or above it\n";
+    {
+        CoutCapture capture;
+        EXPECT_FALSE(factory.SaveScene("Level", true));
+        EXPECT_FALSE(factory.LoadScene("Planted"));
+        EXPECT_EQ(capture.Text(), "SaveScene: " + missing + "LoadScene: " + missing);
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Ship" }));
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Default");
+    EXPECT_FALSE(fs::exists(work / "NULL" / "Scenes" / "Level.txt"));
 }
 
 TEST_F(SceneFileTest, ABackupSaveKeepsTheCurrentNameInItsKeys)

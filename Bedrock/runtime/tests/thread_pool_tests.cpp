@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -237,6 +239,29 @@ TEST(ThreadPoolTest, AThrowingJobIsReportedAndTheOtherJobsRun)
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_NE(reported.find("thread_pool: a job threw: fuel line cut"), std::string::npos) << reported;
     EXPECT_NE(reported.find("thread_pool: a job threw an exception that is not a std::exception"), std::string::npos) << reported;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Workers that polled would keep two processors busy for the whole wait.
+TEST(ThreadPoolTest, IdleWorkersSleepAndWakeForTheNextJob)
+{
+    thread_pool pool;
+    std::atomic<int> runs = 0;
+    pool.submit([&runs] { ++runs; });
+    ASSERT_TRUE(Eventually([&] { return runs.load() == 1; }));
+
+    const double before = ProcessCpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(ProcessCpuSeconds() - before, 0.05);
+
+    pool.submit([&runs] { ++runs; });
+    EXPECT_TRUE(Eventually([&] { return runs.load() == 2; }));
 }
 
 TEST(ThreadPoolTest, AJobSubmittedFromAJobRuns)

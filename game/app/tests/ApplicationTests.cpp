@@ -5,6 +5,7 @@
 #include "factory/graphics/Graphics.h"
 #include "platform/InputManager.h"
 #include "platform/InputSeam.h"
+#include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/PauseMenuSystem.h"
@@ -12,8 +13,12 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -150,7 +155,9 @@ TEST_F(ApplicationTest, FrameWithPendingMessageSkipsItsBodyButRunsItsTail)
     EXPECT_EQ(application->editor.frameTimes.size(), 5u);
 }
 
-TEST_F(ApplicationTest, FrameTextReachesTheConsoleOnceAndCoutWorksAfterwards)
+// The game build shows no console: what a frame writes goes on to standard
+// output, once.
+TEST_F(ApplicationTest, FrameTextOfTheGameBuildReachesStandardOutputOnce)
 {
     StartApplication(Mode::Game);
     ProbeBehaviour& behaviour = AddProbe();
@@ -164,19 +171,33 @@ TEST_F(ApplicationTest, FrameTextReachesTheConsoleOnceAndCoutWorksAfterwards)
     application->Update();
     application->Update();
 
-    // Other text of the same frame (a window of a test beside this one
-    // taking the focus pauses the game) shares the entry.
-    const std::vector<std::string>& items = application->editor.console.items;
-    ASSERT_EQ(CountEntriesWith(items, "probe says"), 1);
-    const std::string& entry = *std::find_if(items.begin(), items.end(),
-        [](const std::string& item) { return item.find("probe says") != std::string::npos; });
-    const size_t at = entry.find("probe says 50%d done");
-    EXPECT_NE(at, std::string::npos) << entry;
-    EXPECT_EQ(entry.find("probe says", at + 1), std::string::npos) << entry;
-    EXPECT_EQ(realCout.str().find("probe says"), std::string::npos);
+    const std::string written = realCout.str();
+    const size_t at = written.find("probe says 50%d done");
+    EXPECT_NE(at, std::string::npos) << written;
+    EXPECT_EQ(written.find("probe says", at + 1), std::string::npos) << written;
+    EXPECT_EQ(CountEntriesWith(application->editor.console.items, "probe says"), 0);
     EXPECT_EQ(std::cout.rdbuf(), realCout.rdbuf());
     std::cout << "after the frame";
     EXPECT_NE(realCout.str().find("after the frame"), std::string::npos);
+}
+
+// The editor's console takes what each frame writes as one entry, and the
+// real standard output sees none of it.
+TEST_F(ApplicationTest, FrameTextOfTheEditorReachesTheConsoleOnce)
+{
+    StartApplication(Mode::Editor);
+    DrainMessages();
+    // Every frame warns about it.
+    GameObject* const bare = GetFactory()->CreateGameObject("Bare", false);
+    application->Update();
+    application->Update();
+    bare->Destroy();
+    application->Update();
+
+    const std::vector<std::string>& items = application->editor.console.items;
+    EXPECT_EQ(CountEntriesWith(items, "\"Bare\" has no Transform"), 3);
+    EXPECT_EQ(realCout.str().find("has no Transform"), std::string::npos);
+    EXPECT_EQ(std::cout.rdbuf(), realCout.rdbuf());
 }
 
 TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFramesTail)
@@ -193,6 +214,65 @@ TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFramesTail)
     // Exactly one frame ran, and its tail flushed the factory.
     EXPECT_EQ(application->messenger.queue.size(), pending - 1);
     EXPECT_EQ(GetFactory()->GetGameObjectByID(doomedID), nullptr);
+}
+
+// The child of the test below: the program's own start and loop, a close
+// from the window manager's side, then main's return and the release of
+// every static, the application among them, as the program has it.
+void CloseTheWindowAndReturnFromMain(const std::string& projectFolder)
+{
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    static Application application(projectFolder);
+    if (application.windowManager.windows.empty())
+    {
+        std::exit(2);
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(application.windowManager.windows.front());
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PeepEvents(&close, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::exit(RunMain(application));
+}
+
+// A close that ended the process inside the frame left standard output
+// writing into the frame's stream while the statics went, and the crash
+// guard jumped back into a frame that was gone: the sanitizer builds catch
+// either as a failed exit.
+TEST(WindowClose, ClosingTheWindowEndsTheProgramThroughMainWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* const editorFlag : { "1", "0" })
+    {
+        SCOPED_TRACE(editorFlag);
+        char folderTemplate[] = "/tmp/brimwick-close-XXXXXX";
+        ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+        const std::string folder = std::string(folderTemplate) + "/";
+        std::ofstream(folder + "config.cfg") << "320 240 " << editorFlag << "\n";
+        EXPECT_EXIT(CloseTheWindowAndReturnFromMain(folder), ::testing::ExitedWithCode(0), "");
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A window the screen cannot hold is not made, and the program stops at
+// once with the reason instead of running frames without a window.
+TEST_F(ApplicationTest, AWindowLargerThanTheScreenStopsTheProgram)
+{
+    if (!platform::HasScreen())
+    {
+        GTEST_SKIP() << "off-screen windows have no screen to fit";
+    }
+    char folderTemplate[] = "/tmp/brimwick-run-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    projectFolder = std::string(folderTemplate) + "/";
+    std::ofstream(projectFolder + "config.cfg") << "100000 100000 1\n";
+    application = std::make_unique<Application>(projectFolder);
+    EXPECT_TRUE(application->windowManager.windows.empty());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain(*application), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("Orrelune cannot start: \"config.cfg\" asks for a 100000x100000 window, larger than the "),
+              std::string::npos) << printed;
 }
 
 TEST_F(ApplicationTest, ScreenshotShowsTheClearedFrame)

@@ -29,3 +29,16 @@ TEST(DebugConsole, ClearEmptiesIt)
     console.Clear();
     EXPECT_TRUE(console.items.empty());
 }
+
+// One warning a frame must not grow the console for ever.
+TEST(DebugConsole, KeepsTheNewestTenThousandEntries)
+{
+    DebugConsole console;
+    for (int i = 0; i < DebugConsole::MAX_ENTRIES + 5; ++i)
+    {
+        console.AddLog("line %d", i);
+    }
+    ASSERT_EQ(console.items.size(), 10000u);
+    EXPECT_EQ(console.items.front(), "line 5");
+    EXPECT_EQ(console.items.back(), "line 10004");
+}

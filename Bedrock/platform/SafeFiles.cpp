@@ -1,0 +1,110 @@
+#include "platform/SafeFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+namespace
+{
+
+const std::size_t cSavingSuffixLength = std::char_traits<char>::length(cSavingSuffix);
+
+bool WriteAll(int file, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t written = ::write(file, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A replaced file keeps its permissions; a new one is readable by all, as a
+// plain stream would have made it.
+mode_t ModeFor(const std::string& path)
+{
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    {
+        return existing.st_mode & 07777;
+    }
+    return 0644;
+}
+
+} // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    std::ostringstream text;
+    write(text);
+    if (!text)
+    {
+        return false;
+    }
+    std::string temporary = path + ".XXXXXX" + cSavingSuffix;
+    const int file = ::mkstemps(temporary.data(), static_cast<int>(cSavingSuffixLength));
+    if (file < 0)
+    {
+        return false;
+    }
+    bool written = ::fchmod(file, ModeFor(path)) == 0 && WriteAll(file, text.str()) && ::fsync(file) == 0;
+    written = ::close(file) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
+    {
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+int LongestSavedFileName()
+{
+    return NAME_MAX - cSavingInfixLength - static_cast<int>(cSavingSuffixLength);
+}
+
+std::string OpenRegularFile(const std::string& path, std::ifstream& in)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+    {
+        return "cannot open \"" + path + "\": " + std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        return "\"" + path + "\" is not a regular file";
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > cLargestReadFile)
+    {
+        return "\"" + path + "\" holds " + std::to_string(status.st_size) + " bytes, more than the "
+             + std::to_string(cLargestReadFile / (1024 * 1024)) + " MB a file may have";
+    }
+    in.open(path, std::ios::in | std::ios::binary);
+    if (!in.is_open())
+    {
+        return "cannot open \"" + path + "\": " + std::strerror(errno);
+    }
+    return "";
+}
+
+bool IsSavingName(const std::string& name)
+{
+    return name.size() >= cSavingSuffixLength
+        && name.compare(name.size() - cSavingSuffixLength, std::string::npos, cSavingSuffix) == 0;
+}
