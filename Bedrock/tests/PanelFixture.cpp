@@ -14,7 +14,6 @@ constexpr int   cVkEnter = 13;
 constexpr int   cVkBack = 8;
 // Scanning steps: finer than any widget is tall.
 constexpr float cScanStep = 2.0f;
-constexpr float cScanInset = 12.0f;
 
 } // namespace
 
@@ -144,7 +143,7 @@ void PanelTest::Type(const std::string& characters)
     }
 }
 
-bool PanelTest::FindWidget(const ImGuiWindow* area, const ImGuiID id, ImVec2& point)
+bool PanelTest::FindWidget(const ImGuiWindow* area, const ImGuiID id, ImVec2& point, const float inset)
 {
     if (area == nullptr)
     {
@@ -154,7 +153,7 @@ bool PanelTest::FindWidget(const ImGuiWindow* area, const ImGuiID id, ImVec2& po
     const float bottom = std::min(bounds.Max.y, displaySize.y);
     for (float y = bounds.Min.y + 1.0f; y < bottom; y += cScanStep)
     {
-        point = ImVec2(bounds.Min.x + cScanInset, y);
+        point = ImVec2(bounds.Min.x + inset, y);
         InputSeam::MoveMouse(static_cast<int>(point.x), static_cast<int>(point.y));
         DrawFrame();
         if (HoveredID() == id)

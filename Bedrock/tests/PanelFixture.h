@@ -41,8 +41,9 @@ protected:
     void                    Type(const std::string& characters);
 
     // Widgets found by hovering: the first point of area, top to bottom,
-    // at which the widget id is hovered; false when none is.
-    bool                    FindWidget(const ImGuiWindow* area, ImGuiID id, ImVec2& point);
+    // inset pixels from its left edge, at which the widget id is hovered;
+    // false when none is.
+    bool                    FindWidget(const ImGuiWindow* area, ImGuiID id, ImVec2& point, float inset = 12.0f);
     // Finds the widget and clicks it; false when it is not drawn.
     bool                    ClickWidget(const ImGuiWindow* area, ImGuiID id);
     // The identity Dear ImGui gives a widget label inside a component's panel.

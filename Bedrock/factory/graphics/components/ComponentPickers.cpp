@@ -2,6 +2,8 @@
 
 #include "factory/graphics/Graphics.h"
 
+#include <imgui_internal.h>
+
 namespace
 {
 
@@ -20,6 +22,29 @@ bool PickRow(const int key, const std::string& rowName, const bool selected)
 }
 
 } // namespace
+
+bool PassesFilter(const ImGuiTextFilter& filter, const std::string& text)
+{
+    const char* const begin = text.c_str();
+    const char* const end = begin + text.size();
+    bool included = filter.CountGrep == 0;
+    for (const ImGuiTextFilter::ImGuiTextRange& term : filter.Filters)
+    {
+        if (term.empty())
+        {
+            continue;
+        }
+        if (term.b[0] != '-')
+        {
+            included = included || ImStristr(begin, end, term.b, term.e) != nullptr;
+        }
+        else if (term.b + 1 != term.e && ImStristr(begin, end, term.b + 1, term.e) != nullptr)
+        {
+            return false;
+        }
+    }
+    return included;
+}
 
 bool PickFromCombo(const char* label, const std::map<unsigned, std::string>& names, int& id, std::string& name)
 {
@@ -58,7 +83,7 @@ bool PickFromList(const char* label, ImGuiTextFilter& filter, const std::map<int
     bool chosen = false;
     for (const std::map<int, std::string>::value_type& entry : names)
     {
-        if (filter.PassFilter(entry.second.c_str()) && PickRow(entry.first, entry.second, entry.first == id))
+        if (PassesFilter(filter, entry.second) && PickRow(entry.first, entry.second, entry.first == id))
         {
             id = entry.first;
             name = entry.second;

@@ -22,5 +22,11 @@ bool PickFromCombo(const char* label, const std::map<unsigned, std::string>& nam
 bool PickFromList(const char* label, ImGuiTextFilter& filter, const std::map<int, std::string>& names, int& id,
                   std::string& name);
 
+// Whether text passes the filter: none of its "-" terms occurs in it, and one
+// of its other terms does when it has any, whatever their order. (Dear
+// ImGui's own test takes the first term that matches, so "metal,-rough"
+// would let "metal_rough" through.) Case is ignored.
+bool PassesFilter(const ImGuiTextFilter& filter, const std::string& text);
+
 // The six texture pickers over the loaded textures, one filter each.
 void PickTextureSlots(const TextureSlots& slots, ImGuiTextFilter (&filters)[TextureSlots::cCount]);

@@ -68,7 +68,7 @@ void MaterialComponent::AddToImGUIPlusPlus()
         const MaterialComponent* chosen = nullptr;
         for (const MaterialMap::value_type& asset : GetFactory()->GetMaterialMap())
         {
-            if (asset.second != nullptr && assetFilter.PassFilter(asset.first.c_str()) &&
+            if (asset.second != nullptr && PassesFilter(assetFilter, asset.first) &&
                 ImGui::Selectable(asset.first.c_str(), asset.first == materialName))
             {
                 chosen = asset.second;
