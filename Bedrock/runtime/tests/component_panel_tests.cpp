@@ -10,20 +10,15 @@
 #include "tests/FactoryReset.h"
 #include "tests/OutputCapture.h"
 #include "tests/PanelFixture.h"
+#include "tests/SceneFolder.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
-
-namespace fs = std::filesystem;
 
 // Ids with gaps, as a run has them once a model is freed: row 1 is id 2,
 // row 2 is id 5.
@@ -379,23 +374,7 @@ TEST_F(ComponentPanelTest, EachRangeFieldDragsItsOwnValueAndPushesAnUndoStatePer
 class LoadedPanelTest : public ComponentPanelTest
 {
 protected:
-    void SetUp() override
-    {
-        ComponentPanelTest::SetUp();
-        folder = fs::temp_directory_path() / ("orrelune_panels_" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Scenes");
-        Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", folder.string());
-    }
-
-    void TearDown() override
-    {
-        Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", "");
-        fs::remove_all(folder);
-        ComponentPanelTest::TearDown();
-    }
-
-    fs::path folder;
+    SceneFolder resources;
 };
 
 std::string AnimatedObject(int id, const std::string& lists)
@@ -413,12 +392,11 @@ std::string AnimatedObject(int id, const std::string& lists)
 TEST_F(LoadedPanelTest, EmptyAndUnevenListsFromAFileHoldTheFrameAndDrawTheirPanel)
 {
     ZTime::SetFixedStep(1.0f / 60.0f);
-    std::ofstream(folder / "Scenes" / "Dance.txt", std::ios::binary)
-        << "Scene:\n"
-        << AnimatedObject(1, "vec|string m_names:\nvec|int m_fps:\nvec|int m_loops:\nvec|float m_starts:\n"
-                             "vec|float m_ends:\n")
-        << AnimatedObject(2, "vec|string m_names:walk|run|jump\nvec|int m_fps:24\nvec|int m_loops:1|0\n"
-                             "vec|float m_starts:5|6|7|8\nvec|float m_ends:\n");
+    resources.WriteScene("Dance", "Scene:\n" +
+                         AnimatedObject(1, "vec|string m_names:\nvec|int m_fps:\nvec|int m_loops:\n"
+                                           "vec|float m_starts:\nvec|float m_ends:\n") +
+                         AnimatedObject(2, "vec|string m_names:walk|run|jump\nvec|int m_fps:24\nvec|int m_loops:1|0\n"
+                                           "vec|float m_starts:5|6|7|8\nvec|float m_ends:\n"));
     {
         CoutCapture capture;
         ASSERT_TRUE(GetFactory()->LoadScene("Dance"));
@@ -431,6 +409,11 @@ TEST_F(LoadedPanelTest, EmptyAndUnevenListsFromAFileHoldTheFrameAndDrawTheirPane
         AnimationComponent* const animation = dancer->GetComponent<AnimationComponent>();
         ASSERT_NE(animation, nullptr);
         EXPECT_TRUE(animation->m_ends.empty());
+        if (std::string(name) == "Dancer1")
+        {
+            EXPECT_TRUE(animation->m_names.empty() && animation->m_fps.empty() && animation->m_loops.empty() &&
+                        animation->m_starts.empty());
+        }
         animation->frameIndex = 5;
         for (const char* const current : { "", "walk", "run", "jump", "default" })
         {

@@ -10,22 +10,17 @@
 #include "factory/graphics/components/MeshComponent.h"
 #include "math/Vector3.h"
 #include "math/Vector4.h"
+#include "tests/SceneFolder.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 using MathLib::ZVector3;
 using MathLib::ZVector4;
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 // The renderer's name tables as a test sets them; the run's own come back
 // afterwards.
@@ -74,23 +69,6 @@ protected:
     {
         FactoryTest::SetUp();
         factory.RegisterCoreComponents();
-        folder = fs::temp_directory_path() / ("orrelune_drawables_" + std::to_string(getpid()) + "_" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Scenes");
-        factory.RedirectResourceFolder("Resources", folder.string());
-    }
-
-    void TearDown() override
-    {
-        factory.RedirectResourceFolder("Resources", "");
-        fs::remove_all(folder);
-        FactoryTest::TearDown();
-    }
-
-    void WriteScene(const std::string& sceneName, const std::string& text) const
-    {
-        std::ofstream(folder / "Scenes" / (sceneName + ".txt"), std::ios::binary) << text;
     }
 
     bool Load(const std::string& sceneName)
@@ -111,8 +89,8 @@ protected:
         return component != nullptr ? *component : missing;
     }
 
+    SceneFolder    resources;
     RendererTables tables;
-    fs::path       folder;
 };
 
 // Every drawable class on one object, each saved with a name and a number.
@@ -163,7 +141,7 @@ const char* const cDrawables =
 
 TEST_F(DrawableSceneTest, NamesGiveThisRunsNumbersAndNamesNotLoadedKeepTheSavedOnes)
 {
-    WriteScene("Drawables", cDrawables);
+    resources.WriteScene("Drawables", cDrawables);
     struct Expected
     {
         const char* label;

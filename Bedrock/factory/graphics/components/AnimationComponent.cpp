@@ -48,6 +48,14 @@ void EraseAt(std::vector<T>& list, const unsigned position)
     }
 }
 
+// Only where NamedPosition found the position.
+template<typename T>
+bool Store(std::vector<T>& list, const unsigned position, const T value)
+{
+    list[position] = value;
+    return true;
+}
+
 void PushUndo()
 {
     GetFactory()->PushUndoState(1);
@@ -144,45 +152,25 @@ bool AnimationComponent::SetCurrentAnimation(const std::string& name)
 bool AnimationComponent::SetFps(const std::string& name, float fps)
 {
     unsigned position = 0;
-    if (!NamedPosition(name, position))
-    {
-        return false;
-    }
-    m_fps[position] = ToFrame(fps);
-    return true;
+    return NamedPosition(name, position) && Store(m_fps, position, ToFrame(fps));
 }
 
 bool AnimationComponent::SetStart(const std::string& name, float start)
 {
     unsigned position = 0;
-    if (!NamedPosition(name, position))
-    {
-        return false;
-    }
-    m_starts[position] = start;
-    return true;
+    return NamedPosition(name, position) && Store(m_starts, position, start);
 }
 
 bool AnimationComponent::SetEnd(const std::string& name, float end)
 {
     unsigned position = 0;
-    if (!NamedPosition(name, position))
-    {
-        return false;
-    }
-    m_ends[position] = end;
-    return true;
+    return NamedPosition(name, position) && Store(m_ends, position, end);
 }
 
 bool AnimationComponent::SetLoop(const std::string& name, bool loop)
 {
     unsigned position = 0;
-    if (!NamedPosition(name, position))
-    {
-        return false;
-    }
-    m_loops[position] = loop ? 1 : 0;
-    return true;
+    return NamedPosition(name, position) && Store(m_loops, position, loop ? 1 : 0);
 }
 
 bool AnimationComponent::GetID(const std::string& name, unsigned& id) const
