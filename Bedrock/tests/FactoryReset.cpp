@@ -77,3 +77,8 @@ const std::string& FactoryTestAccess::PendingSceneName()
 {
     return Interface::Factory::GetInstance()->pendingSceneName;
 }
+
+int FactoryTestAccess::UndoIndex()
+{
+    return Interface::Factory::GetInstance()->undoIndex;
+}

@@ -23,4 +23,6 @@ public:
     static void  UnloadLibraryCopies();
     // The scene the end-of-frame flush is to load; empty when none.
     static const std::string& PendingSceneName();
+    // Grows by one with every undo snapshot pushed.
+    static int   UndoIndex();
 };

@@ -1,10 +1,10 @@
 #include "math/Vector2.h"
 #include "math/Vector3.h"
 #include "math/Vector4.h"
-#include "platform/InputManager.h"
 #include "platform/InputSeam.h"
 #include "reflection/PropertyPanel.h"
 #include "runtime/Component.h"
+#include "tests/PanelFixture.h"
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -22,9 +22,8 @@ using MathLib::ZVector4;
 namespace
 {
 
+// The fixture's inspector width.
 constexpr float cWindowWidth = 500.0f;
-constexpr int   cVkEnter = 13;
-constexpr int   cVkBack = 8;
 
 // A component with one member of every kind the panel edits; tests register
 // the ones they need.
@@ -60,151 +59,17 @@ public:
     std::list<int>           intList;
 };
 
-// One Dear ImGui context per test, without a window or a renderer: a fixed
-// display, a built font atlas, and input through the input manager's paths.
-class PropertyPanelTest : public testing::Test
+// The panel fixture with one probe component drawn in every frame.
+class PropertyPanelTest : public PanelTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        InputManager::GetInstance();
-    }
-
     void SetUp() override
     {
-        previous = ImGui::GetCurrentContext();
-        context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.IniFilename = nullptr;
-        io.KeyMap[ImGuiKey_Enter] = cVkEnter;
-        io.KeyMap[ImGuiKey_Backspace] = cVkBack;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        InputSeam::Clear();
-        startUndo = GetPropertyPanelUndoCount();
-        // Lays the window out once, so rows have positions before any input.
-        DrawFrame({});
+        panels = { &probe };
+        PanelTest::SetUp();
     }
 
-    void TearDown() override
-    {
-        InputSeam::Clear();
-        ImGui::DestroyContext(context);
-        ImGui::SetCurrentContext(previous);
-    }
-
-    // One editor frame: the inspector window with the given panels in order.
-    void DrawFrame(const std::vector<Component*>& components)
-    {
-        ImGui::GetIO().DeltaTime = frameTime;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(ImVec2(cWindowWidth, 580.0f));
-        ImGui::Begin("Inspector", nullptr,
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_NoSavedSettings);
-        window = ImGui::GetCurrentWindow();
-        origin = ImGui::GetCursorScreenPos();
-        rowStep = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y;
-        for (Component* const component : components)
-        {
-            component->AddToImGUI();
-        }
-        afterPanels = ImGui::GetCursorScreenPos();
-        ImGui::End();
-        ImGui::Render();
-        InputSeam::StepFrame();
-    }
-
-    void DrawFrame() { DrawFrame(panels); }
-
-    // A long frame, so that the next press is never taken for a double click.
-    void Pause()
-    {
-        frameTime = 1.0f;
-        DrawFrame();
-        frameTime = 1.0f / 60.0f;
-    }
-
-    // Where a point `offset` pixels into widget row `row` lies on screen.
-    void MoveTo(const int row, const float offset = 10.0f)
-    {
-        const float y = origin.y + static_cast<float>(row) * rowStep + ImGui::GetFrameHeight() * 0.5f;
-        InputSeam::MoveMouse(static_cast<int>(origin.x + offset), static_cast<int>(y));
-    }
-
-    void Click(const int row, const float offset = 10.0f)
-    {
-        MoveTo(row, offset);
-        Pause();
-        InputSeam::PressMouseButton("left");
-        DrawFrame();
-        InputSeam::ReleaseMouseButton("left");
-        DrawFrame();
-    }
-
-    // Presses on row 0, moves the mouse right by each step, one frame per
-    // step, then lets go.
-    void Drag(const std::vector<int>& steps, const int row = 0)
-    {
-        MoveTo(row);
-        Pause();
-        InputSeam::PressMouseButton("left");
-        DrawFrame();
-        int x = static_cast<int>(origin.x + 10.0f);
-        const int y = static_cast<int>(origin.y + static_cast<float>(row) * rowStep + ImGui::GetFrameHeight() * 0.5f);
-        for (const int step : steps)
-        {
-            x += step;
-            InputSeam::MoveMouse(x, y);
-            DrawFrame();
-        }
-        InputSeam::ReleaseMouseButton("left");
-        DrawFrame();
-    }
-
-    // Down in one frame, up in the next.
-    void PressEnter()
-    {
-        InputSeam::PressKey("enter");
-        DrawFrame();
-        InputSeam::ReleaseKey("enter");
-        DrawFrame();
-    }
-
-    void Type(const std::string& characters)
-    {
-        for (const char c : characters)
-        {
-            InputSeam::TypeCharacter(static_cast<unsigned char>(c));
-        }
-    }
-
-    // The identity Dear ImGui gives a widget label inside a component's panel.
-    ImGuiID WidgetID(const std::string& className, const std::string& label) const
-    {
-        const ImGuiID panel = ImHashStr(className.c_str(), 0, window->ID);
-        return ImHashStr(label.c_str(), 0, panel);
-    }
-
-    ImGuiID HoveredID() const { return context->HoveredId; }
-
-    int UndoSnapshots() const { return GetPropertyPanelUndoCount() - startUndo; }
-
-    PanelProbe              probe;
-    std::vector<Component*> panels = { &probe };
-    ImGuiContext*           context = nullptr;
-    ImGuiContext*           previous = nullptr;
-    ImGuiWindow*            window = nullptr;
-    ImVec2                  origin;
-    ImVec2                  afterPanels;
-    float                   rowStep = 0.0f;
-    int                     startUndo = 0;
-    float                   frameTime = 1.0f / 60.0f;
+    PanelProbe probe;
 };
 
 TEST_F(PropertyPanelTest, WordsWithoutAWidgetAndHiddenVariablesDrawNothing)

@@ -193,6 +193,10 @@ TEST(MaterialComponent, TakesTheDefaultNormalMapWhenItIsLoaded)
     material.Init();
     EXPECT_EQ(material.m_Albedo, 3);
     EXPECT_EQ(material.m_AO, 40);
+
+    // The texture loader keys files with their ".dds".
+    textures = { { 2, "rock.dds" }, { 8, "default_normal.dds" } };
+    EXPECT_EQ(MaterialComponent().m_NORMAL, 8);
     textures.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "reflection/ClassRegistry.h"
 #include "reflection/ObjectBlocks.h"
 #include "runtime/Transform.h"
+#include "tests/SceneFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -188,29 +189,22 @@ protected:
         RegisterComponentType<SceneProbe>();
         RegisterComponentType<SceneEagerCollider>();
         settings = TakeSettings();
-        folder = fs::temp_directory_path() / ("orrelune_scenes_" + std::to_string(getpid()) + "_" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Scenes");
-        factory.RedirectResourceFolder("Resources", folder.string());
     }
 
     void TearDown() override
     {
-        factory.RedirectResourceFolder("Resources", "");
-        fs::remove_all(folder);
         PutSettings(settings);
         FactoryTest::TearDown();
     }
 
     std::string ScenePath(const std::string& sceneName) const
     {
-        return (folder / "Scenes" / (sceneName + ".txt")).string();
+        return resources.ScenePath(sceneName);
     }
 
     void WriteScene(const std::string& sceneName, const std::string& text) const
     {
-        std::ofstream(ScenePath(sceneName), std::ios::binary) << text;
+        resources.WriteScene(sceneName, text);
     }
 
     std::string ReadScene(const std::string& sceneName) const
@@ -303,8 +297,9 @@ protected:
         }
     }
 
-    fs::path       folder;
-    RenderSettings settings {};
+    SceneFolder     resources;
+    const fs::path& folder = resources.root;
+    RenderSettings  settings {};
 };
 
 TEST_F(SceneFileTest, WorkedExampleLoadsAndSavesBackWithTheCounterReset)

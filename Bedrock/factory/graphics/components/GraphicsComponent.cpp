@@ -1,5 +1,20 @@
 #include "factory/graphics/components/GraphicsComponent.h"
 
+#include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/ComponentPickers.h"
+
+#include <imgui.h>
+
+namespace
+{
+
+// Shared by every GraphicsComponent panel: the primitive's filter, then one
+// per texture slot.
+ImGuiTextFilter meshFilter;
+ImGuiTextFilter slotFilters[TextureSlots::cCount];
+
+} // namespace
+
 GraphicsComponent::GraphicsComponent()
 {
     AddVariable("m_meshID", &m_meshID, cHidden);
@@ -41,6 +56,20 @@ Component* GraphicsComponent::Clone()
 
 void GraphicsComponent::AddToImGUIPlusPlus()
 {
+    PickFromList("Mesh ID", meshFilter, graphics::GetInstance().primitiveNames, m_meshID, m_MeshName);
+    PickTextureSlots(Slots(), slotFilters);
+}
+
+void GraphicsComponent::Init()
+{
+    FindPrimitiveId(m_MeshName, m_meshID);
+    FindTextureSlots(Slots());
 }
 
 GraphicsComponent::~GraphicsComponent() = default;
+
+TextureSlots GraphicsComponent::Slots()
+{
+    return { { &m_AlbedoName, &m_AOName, &m_METName, &m_NORMALName, &m_ROUGHName, &m_HEIGHTName },
+             { &m_Albedo, &m_AO, &m_MET, &m_NORMAL, &m_ROUGH, &m_HEIGHT } };
+}

@@ -2,6 +2,7 @@
 
 #include "runtime/Component.h"
 
+#include "factory/graphics/components/ComponentLookups.h"
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 
@@ -17,6 +18,9 @@ public:
     Component*        GetClass() override;
     Component*        Clone() override;
     void              AddToImGUIPlusPlus() override;
+    // The primitive by m_MeshName, then the six textures by their names; a
+    // name that is not there leaves its number as it is.
+    void              Init() override;
                       ~GraphicsComponent() override;
 
     // 0 cube, 1 sphere, 2 plane.
@@ -46,4 +50,7 @@ public:
     int               m_parallax = 0;
     float             m_heightScale = 1.0f;
     MathLib::ZVector3 m_uvScale = MathLib::ZVector3(1.0f, 1.0f, 1.0f);
+
+private:
+    TextureSlots      Slots();
 };

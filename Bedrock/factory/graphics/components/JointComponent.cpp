@@ -1,5 +1,9 @@
 #include "factory/graphics/components/JointComponent.h"
 
+#include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/ComponentLookups.h"
+#include "factory/graphics/components/ComponentPickers.h"
+
 JointComponent::JointComponent()
 {
     AddVariable("m_SceneName", &m_SceneName, cHidden);
@@ -17,8 +21,15 @@ Component* JointComponent::Clone()
     return new JointComponent(*this);
 }
 
+// The bone's name is edited in the generic panel.
 void JointComponent::AddToImGUIPlusPlus()
 {
+    PickFromCombo("SceneName", graphics::GetInstance().sceneNames, m_SceneID, m_SceneName);
+}
+
+void JointComponent::Init()
+{
+    FindSceneId(m_SceneName, m_SceneID);
 }
 
 JointComponent::~JointComponent() = default;

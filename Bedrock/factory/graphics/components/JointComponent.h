@@ -15,6 +15,8 @@ public:
     Component*  GetClass() override;
     Component*  Clone() override;
     void        AddToImGUIPlusPlus() override;
+    // The model by m_SceneName, as MeshComponent finds it.
+    void        Init() override;
                 ~JointComponent() override;
 
     // The model's id among the renderer's models.

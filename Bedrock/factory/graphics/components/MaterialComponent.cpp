@@ -1,6 +1,19 @@
 #include "factory/graphics/components/MaterialComponent.h"
 
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/ComponentPickers.h"
+#include "runtime/FactoryInterface.h"
+
+#include <imgui.h>
+
+namespace
+{
+
+// Shared by every material panel: the asset list's filter and one per slot.
+ImGuiTextFilter assetFilter;
+ImGuiTextFilter slotFilters[TextureSlots::cCount];
+
+} // namespace
 
 MaterialComponent::MaterialComponent()
 {
@@ -46,17 +59,65 @@ Component* MaterialComponent::Clone()
 
 void MaterialComponent::AddToImGUIPlusPlus()
 {
+    ImGui::TextColored(ImVec4(1.0f, 1.0f, 0.0f, 1.0f), "Material Prefab : ");
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "%s", materialName.c_str());
+    assetFilter.Draw();
+    if (ImGui::BeginListBox("Material Prefab"))
+    {
+        const MaterialComponent* chosen = nullptr;
+        for (const MaterialMap::value_type& asset : GetFactory()->GetMaterialMap())
+        {
+            if (asset.second != nullptr && PassesFilter(assetFilter, asset.first) &&
+                ImGui::Selectable(asset.first.c_str(), asset.first == materialName))
+            {
+                chosen = asset.second;
+            }
+        }
+        ImGui::EndListBox();
+        if (chosen != nullptr)
+        {
+            ApplyAsset(*chosen);
+        }
+    }
+    PickTextureSlots(Slots(), slotFilters);
 }
 
 void MaterialComponent::Init()
 {
-    const graphics& renderer = graphics::GetInstance();
-    renderer.FindTextureIndex(m_AlbedoName, m_Albedo);
-    renderer.FindTextureIndex(m_AOName, m_AO);
-    renderer.FindTextureIndex(m_METName, m_MET);
-    renderer.FindTextureIndex(m_NORMALName, m_NORMAL);
-    renderer.FindTextureIndex(m_ROUGHName, m_ROUGH);
-    renderer.FindTextureIndex(m_HEIGHTName, m_HEIGHT);
+    FindTextureSlots(Slots());
 }
 
 MaterialComponent::~MaterialComponent() = default;
+
+void MaterialComponent::ApplyAsset(const MaterialComponent& asset)
+{
+    materialName = asset.materialName;
+    m_AlbedoName = asset.m_AlbedoName;
+    m_AOName = asset.m_AOName;
+    m_METName = asset.m_METName;
+    m_NORMALName = asset.m_NORMALName;
+    m_ROUGHName = asset.m_ROUGHName;
+    m_HEIGHTName = asset.m_HEIGHTName;
+    m_color = asset.m_color;
+    m_ao = asset.m_ao;
+    m_metalColor = asset.m_metalColor;
+    m_roughColor = asset.m_roughColor;
+    m_reflectSkyBox = asset.m_reflectSkyBox;
+    t_color = asset.t_color;
+    t_ao = asset.t_ao;
+    t_metal = asset.t_metal;
+    t_rough = asset.t_rough;
+    m_uvScale = asset.m_uvScale;
+    m_ParallaxAmt = asset.m_ParallaxAmt;
+    m_hasParallax = asset.m_hasParallax;
+    m_hasNormal = asset.m_hasNormal;
+    GammaCorrect = asset.GammaCorrect;
+    Init();
+}
+
+TextureSlots MaterialComponent::Slots()
+{
+    return { { &m_AlbedoName, &m_AOName, &m_METName, &m_NORMALName, &m_ROUGHName, &m_HEIGHTName },
+             { &m_Albedo, &m_AO, &m_MET, &m_NORMAL, &m_ROUGH, &m_HEIGHT } };
+}

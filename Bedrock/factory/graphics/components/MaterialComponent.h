@@ -2,6 +2,7 @@
 
 #include "runtime/Component.h"
 
+#include "factory/graphics/components/ComponentLookups.h"
 #include "math/Vector3.h"
 #include "math/Vector4.h"
 
@@ -24,6 +25,11 @@ public:
     // a name that is not loaded leaves the slot's index alone.
     void              Init() override;
                       ~MaterialComponent() override;
+
+    // Takes a material asset: its name, its texture names (the indices then
+    // looked up again, so an asset's stale index never sticks), colours,
+    // factors and switches, the parallax depth and the gamma flag included.
+    void              ApplyAsset(const MaterialComponent& asset);
 
     std::string       materialName;
     std::string       m_AlbedoName;
@@ -53,4 +59,7 @@ public:
     int               m_hasParallax = 0;
     int               m_hasNormal = 0;
     bool              GammaCorrect = false;
+
+private:
+    TextureSlots      Slots();
 };

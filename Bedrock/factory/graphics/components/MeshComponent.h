@@ -15,6 +15,9 @@ public:
     Component*  GetClass() override;
     Component*  Clone() override;
     void        AddToImGUIPlusPlus() override;
+    // The model by m_SceneName; the saved id stays when no model has it. The
+    // saved mesh entry is the reference: it is not looked up by name.
+    void        Init() override;
                 ~MeshComponent() override;
 
     int         m_SceneID = 0;

@@ -199,3 +199,19 @@ std::string SkinnedChainJson()
 }
 )";
 }
+
+MathLib::ZMatrix4 RootAt(float theta)
+{
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    return MathLib::ZMatrix4(MathLib::ZVector4(c, s, 0, 0), MathLib::ZVector4(-s, c, 0, 0),
+                             MathLib::ZVector4(0, 0, 1, 0), MathLib::ZVector4(0, 0, 5, 1));
+}
+
+MathLib::ZMatrix4 TipAt(float theta)
+{
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    return MathLib::ZMatrix4(MathLib::ZVector4(2 * c, 2 * s, 0, 0), MathLib::ZVector4(-2 * s, 2 * c, 0, 0),
+                             MathLib::ZVector4(0, 0, 2, 0), MathLib::ZVector4(c + s, s - c, 5, 1));
+}

@@ -56,3 +56,10 @@ std::string StaticPairJson();
 // by (0, 0, 5). Vertex 0 at the origin follows Root, vertex 1 at (0, 2, 0)
 // follows Tip. A second animation, never played, holds Root at 180 degrees.
 std::string SkinnedChainJson();
+
+// The chain's bones posed with Root turned by theta about z (the x axis
+// towards y), worked out by hand: Root's turn, and Tip's offset, then scale 2
+// at (0, 1, 0), then Joint's (1, 0, 0), then Root's turn; both end with the
+// global inverse's move to z = 5.
+MathLib::ZMatrix4 RootAt(float theta);
+MathLib::ZMatrix4 TipAt(float theta);

@@ -75,24 +75,6 @@ TEST(KeyInterpolationTest, RotationsAreSlerpedAndNormalised)
     EXPECT_EQ(InterpolateRotation({ { 0.0, ZQuaternion(0, 0, 0, 1) } }, 0.0f).getMat(), ZMatrix4::cIdentity);
 }
 
-// The chain's bones by hand: Root turns by theta about z (the x axis towards
-// y); Tip is its offset, then scale 2 at (0, 1, 0), then Joint's (1, 0, 0),
-// then Root's turn; both end with the global inverse's move to z = 5.
-ZMatrix4 RootAt(float theta)
-{
-    const float c = std::cos(theta);
-    const float s = std::sin(theta);
-    return ZMatrix4(ZVector4(c, s, 0, 0), ZVector4(-s, c, 0, 0), ZVector4(0, 0, 1, 0), ZVector4(0, 0, 5, 1));
-}
-
-ZMatrix4 TipAt(float theta)
-{
-    const float c = std::cos(theta);
-    const float s = std::sin(theta);
-    return ZMatrix4(ZVector4(2 * c, 2 * s, 0, 0), ZVector4(-2 * s, 2 * c, 0, 0), ZVector4(0, 0, 2, 0),
-                    ZVector4(c + s, s - c, 5, 1));
-}
-
 class ModelPoseTest : public ::testing::Test
 {
 protected:
