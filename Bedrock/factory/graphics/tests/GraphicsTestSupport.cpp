@@ -271,6 +271,9 @@ bool StartRenderer()
         const ErrorCapture errors;
         started = window != nullptr && renderer.SetUp(window, nullptr);
         setUpErrors = errors.Text();
+        // The tests draw at their own tiny size, which the end of loading
+        // would change.
+        renderer.assetsLoading = false;
     }
     // Tests make run trees of their own; this one only served the set-up.
     fs::current_path(here);
