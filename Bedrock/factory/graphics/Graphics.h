@@ -114,7 +114,7 @@ public:
     void                LoadModels();
     // One model on this thread: Init with "anim", ReadScene, and LoadScene
     // once the read ends in Parsed. Without a context the read alone.
-    // False when the file was refused.
+    // False when the file was refused: the model then holds no GPU object.
     bool                LoadModelNow(SceneFBX& model);
     // One walk of the background load queue, at the start of each frame:
     // a Queued model goes to the workers (read here without a pool), a

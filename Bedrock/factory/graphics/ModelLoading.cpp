@@ -87,6 +87,8 @@ bool graphics::LoadModelNow(SceneFBX& model)
     model.ReadScene();
     if (model.loadState.Load() != LoadState::Parsed)
     {
+        // A refused model keeps nothing, on the card either.
+        model.DeleteBonesBuffer();
         return false;
     }
     if (HasContext())
@@ -128,6 +130,10 @@ void graphics::UpdateLoadQueue()
         else if (state == LoadState::Uploaded || state == LoadState::Failed)
         {
             // A refused file has said so already; it leaves like a loaded one.
+            if (state == LoadState::Failed)
+            {
+                model.DeleteBonesBuffer();
+            }
             pendingScenes.erase(pendingScenes.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }

@@ -552,9 +552,9 @@ TEST_F(ModelGpu, ARefusedModelIsNeverUploaded)
         EXPECT_FALSE(model.LoadScene(""));
         EXPECT_EQ(model.vao, 0u);
         EXPECT_EQ(model.buffers[0], 0u);
+        EXPECT_EQ(model.bonesBuffer, 0u);
         const std::string printed = errors.Text();
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-        model.DeleteBonesBuffer();
     }
     SceneFBX queued;
     EXPECT_FALSE(queued.LoadScene(""));

@@ -104,9 +104,10 @@ TEST_F(ModelLoading, SetUpLoadsThePrimitivesAtOnceAndQueuesTheScenesWithIdsInNam
         EXPECT_EQ(model.loadState.Load(), expected[id].state);
         EXPECT_EQ(model.vao != 0, expected[id].uploaded);
         EXPECT_EQ(model.buffers[0] != 0, expected[id].uploaded);
-        // Every one is set up for skinning, queued or not.
+        // Every one is set up for skinning, queued or not; a refused one
+        // keeps no bone block.
         EXPECT_EQ(model.bonesBlockIndex, block);
-        EXPECT_TRUE(glIsBuffer(model.bonesBuffer));
+        EXPECT_EQ(model.bonesBuffer != 0, expected[id].state != LoadState::Failed);
     }
     EXPECT_TRUE(renderer.scenes[0].hasBones);
     EXPECT_EQ(BufferSize(renderer.scenes[1].buffers[1]), 6 * 12);
@@ -163,6 +164,7 @@ TEST_F(ModelLoading, TheFrameReadsOnThePoolUploadsAndLetsOneModelGoAFrameUntilLo
         {
             EXPECT_EQ(model.loadState.Load(), LoadState::Failed);
             EXPECT_EQ(model.vao, 0u);
+            EXPECT_EQ(model.bonesBuffer, 0u);
             continue;
         }
         ASSERT_EQ(model.loadState.Load(), LoadState::Uploaded);
