@@ -306,6 +306,13 @@ std::vector<std::string> ErrorCapture::Lines() const
     return lines;
 }
 
+int BufferSize(uint32_t buffer)
+{
+    GLint size = -1;
+    glGetNamedBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
+    return size;
+}
+
 std::vector<uint8_t> ReadTexture(uint32_t texture, int level)
 {
     GLint width = 0;

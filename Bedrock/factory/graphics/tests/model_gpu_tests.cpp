@@ -173,13 +173,6 @@ std::string ChainSquaresJson()
     return SquaresJson({ { { 1.0f, 0.0f, 0 } }, { { 0.0f, 2.0f, 1 } }, { { 2.0f, -2.0f, -1 } } }, true);
 }
 
-GLint BufferSize(uint32_t buffer)
-{
-    GLint size = -1;
-    glGetNamedBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
-    return size;
-}
-
 // The lit pixels of the target and their centre in world units.
 struct Blot
 {

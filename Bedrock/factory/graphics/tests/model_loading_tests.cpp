@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-GLint BufferSize(uint32_t buffer)
-{
-    GLint size = -1;
-    glGetNamedBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
-    return size;
-}
-
 class ModelLoading : public ::testing::Test
 {
 protected:
