@@ -59,9 +59,10 @@ bool CopyDropped(const std::string& source, const std::string& destination)
 }
 
 // Every texture of the texture folder again, so a dropped one is found by
-// name. Not built yet: the renderer's texture walk joins here.
+// name.
 void ReloadTextures()
 {
+    graphics::GetInstance().LoadTexture();
 }
 
 DroppedModel Remember(const std::string& fileName)
@@ -97,12 +98,11 @@ bool ConvertedThisRun(const DroppedModel& model)
     return true;
 }
 
-// Reads a converted model on this thread, not in the background. Not built
-// yet: the renderer's skinning set-up and upload of the model join here.
+// Reads and uploads a converted model on this thread, not in the
+// background.
 bool LoadDroppedModel(SceneFBX& model)
 {
-    model.ReadScene();
-    return model.loadState == LoadState::Parsed;
+    return graphics::GetInstance().LoadModelNow(model);
 }
 
 // The last free id, else the table's size; never an id a model holds.
@@ -151,6 +151,8 @@ std::map<unsigned, unsigned> MergeReimports(graphics& renderer)
             continue;
         }
         kept->second.CleanUp();
+        // The copy brings its own bone block; the kept one's would be lost.
+        kept->second.DeleteBonesBuffer();
         kept->second = later->second;
         renderer.freeSceneIds.push_back(entry.first);
         moved[entry.first] = keeper->second;

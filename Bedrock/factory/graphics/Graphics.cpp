@@ -40,9 +40,7 @@ void graphics::Render(float)
     {
         SwitchCam();
     }
-    // No model is queued for background loading, so the loading phase ends
-    // with the first frame.
-    assetsLoading = false;
+    UpdateLoadQueue();
     if (!HasContext())
     {
         // Without a context the camera still moves and batches still go.

@@ -13,6 +13,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -66,7 +67,8 @@ public:
     // nothing.
     void                ChangeResolution(int width, int height);
 
-    // Loads every DDS file under "../images/DDS/" into the texture tables.
+    // Loads every DDS file under "../images/DDS/" into the texture tables;
+    // nothing without a context.
     void                LoadTexture();
     // Texture look-up by the bare or the file name: exact, then with ".dds".
     // The first index in index order; index is left as it is when none is.
@@ -104,11 +106,30 @@ public:
     // that model is uploaded. Culling and depth function come back as found.
     void                DrawSkybox();
 
+    // Set-up's models: every model file of primitivesFolder read and
+    // uploaded at once, then every one of scenesFolder queued for the
+    // workers; ids from 0 in that order, each folder in name order. A file
+    // the reader refuses keeps its id, in state Failed, and is never
+    // uploaded.
+    void                LoadModels();
+    // One model on this thread: Init with "anim", ReadScene, and LoadScene
+    // once the read ends in Parsed. Without a context the read alone.
+    // False when the file was refused: the model then holds no GPU object.
+    bool                LoadModelNow(SceneFBX& model);
+    // One walk of the background load queue, at the start of each frame:
+    // a Queued model goes to the workers (read here without a pool), a
+    // Parsed one is uploaded, and at most one Uploaded or Failed model
+    // leaves the queue. Once the queue is empty, loading ends: the render
+    // size becomes 1600 by 900 and the targets are made again.
+    void                UpdateLoadQueue();
+
     // Model id becomes the prefab named by its sceneNames entry: an object
     // per node, with mesh and material components where the node places a
     // mesh. The objects are gone again afterwards. An id with no model or no
     // name imports nothing.
     void                TestImportScene(const unsigned& id);
+    // Every model in id order; the program is not used.
+    void                TestImportScene(Shader& program);
 
     // Post-processing settings; all but FlareThreshold travel in scene files.
     bool                RenderSkybox = true;
@@ -244,6 +265,10 @@ public:
 private:
                         graphics();
     bool                HasContext() const;
+    // The GPU half of a model's Init, with a context.
+    void                InitModel(SceneFBX& model);
+    // Stores an empty model under id for the file at path, named after it.
+    SceneFBX&           AddModel(unsigned id, const std::filesystem::path& path);
     // The pose of the object's Transform; a missing object or Transform
     // leaves the camera as it is, with one line on standard error.
     bool                TakeCameraPose(GameObject* object);

@@ -53,8 +53,7 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
     BuildPrimitives();
     CHECK_GL_ERROR();
 
-    // Steps 12 and 13, the primitives folder's models at once and the scenes
-    // folder's queued for the workers, come with the models.
+    LoadModels();
 
     glGenVertexArrays(1, &lineVAO);
     glGenBuffers(1, &lineVBO);

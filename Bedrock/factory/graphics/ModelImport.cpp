@@ -6,6 +6,7 @@
 #include "runtime/Transform.h"
 
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -76,4 +77,18 @@ void graphics::TestImportScene(const unsigned& id)
         root->Destroy();
     }
     factory->FlushPendingChanges();
+}
+
+void graphics::TestImportScene(Shader&)
+{
+    // The ids first: an import may shorten names but adds no model.
+    std::vector<unsigned> ids;
+    for (const std::pair<const unsigned, SceneFBX>& model : scenes)
+    {
+        ids.push_back(model.first);
+    }
+    for (const unsigned id : ids)
+    {
+        TestImportScene(id);
+    }
 }

@@ -1,6 +1,7 @@
 #include "factory/graphics/Graphics.h"
 
 #include "factory/graphics/DdsTexture.h"
+#include "factory/graphics/FolderListing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,26 +14,6 @@ namespace
 {
 
 const char* const DDS_FOLDER = "../images/DDS/";
-
-// Every entry of folder, sorted by name so indices are the same on every
-// machine; false after the one line that stops the walk.
-bool ListFolder(const fs::path& folder, std::vector<fs::directory_entry>& entries)
-{
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error))
-    {
-        entries.push_back(*entry);
-    }
-    if (error)
-    {
-        std::cerr << "Error While Accessing : " << folder.generic_string() << " :: " << error.message() << '\n';
-        return false;
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
-    return true;
-}
 
 // The first or the last index whose name is wanted.
 bool FindName(const std::map<int, std::string>& names, const std::string& wanted, bool last, int& index)
@@ -104,7 +85,7 @@ bool WalkFolder(graphics& renderer, const fs::path& folder)
 void graphics::LoadTexture()
 {
     std::error_code error;
-    if (!fs::is_directory(DDS_FOLDER, error))
+    if (!HasContext() || !fs::is_directory(DDS_FOLDER, error))
     {
         return;
     }

@@ -38,6 +38,15 @@ void SceneFBX::CleanUp()
     }
 }
 
+void SceneFBX::DeleteBonesBuffer()
+{
+    if (bonesBuffer != 0)
+    {
+        glDeleteBuffers(1, &bonesBuffer);
+        bonesBuffer = 0;
+    }
+}
+
 void SceneFBX::ReleaseVertexArrays()
 {
     Release(positions);
@@ -69,14 +78,33 @@ void SceneFBX::ClearModelData()
     poseGlobals.clear();
 }
 
+const MeshEntry* SceneFBX::DrawableEntry(int entry) const
+{
+    if (vao == 0 || entry < 0 || static_cast<size_t>(entry) >= entries.size())
+    {
+        return nullptr;
+    }
+    return &entries[static_cast<size_t>(entry)];
+}
+
+namespace
+{
+
+const void* IndexOffset(const MeshEntry& mesh)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.baseIndex) * sizeof(uint32_t));
+}
+
+}
+
 void SceneFBX::Render(const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& projection,
                       const MathLib::ZMatrix4& model, int entry, const Shader& program) const
 {
-    if (entry < 0 || static_cast<size_t>(entry) >= entries.size())
+    const MeshEntry* const mesh = DrawableEntry(entry);
+    if (mesh == nullptr)
     {
         return;
     }
-    const MeshEntry& mesh = entries[static_cast<size_t>(entry)];
     program.SetInt("hasAnimations", hasBones ? 1 : 0);
     CHECK_GL_ERROR();
     program.SetMat4("viewMat", view);
@@ -85,11 +113,37 @@ void SceneFBX::Render(const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& pr
     CHECK_GL_ERROR();
     glBindVertexArray(vao);
     CHECK_GL_ERROR();
-    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(mesh.numIndices), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.baseIndex) * sizeof(uint32_t)),
-                             static_cast<GLint>(mesh.baseVertex));
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(mesh->numIndices), GL_UNSIGNED_INT, IndexOffset(*mesh),
+                             static_cast<GLint>(mesh->baseVertex));
     CHECK_GL_ERROR();
     glBindVertexArray(0);
     CHECK_GL_ERROR();
 }
 
+void SceneFBX::RenderInstanced(unsigned count, const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& projection,
+                               std::vector<MathLib::ZMatrix4> models, int entry, const Shader& program) const
+{
+    const MeshEntry* const mesh = DrawableEntry(entry);
+    // A count past the list would upload memory that is not the list's.
+    const size_t copies = std::min<size_t>(count, models.size());
+    if (mesh == nullptr || copies == 0)
+    {
+        return;
+    }
+    program.SetInt("hasAnimations", hasBones ? 1 : 0);
+    program.SetMat4("viewMat", view);
+    program.SetMat4("projMat", projection);
+    CHECK_GL_ERROR();
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[7]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies * sizeof(MathLib::ZMatrix4)), models.data(),
+                 GL_DYNAMIC_DRAW);
+    CHECK_GL_ERROR();
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(mesh->numIndices), GL_UNSIGNED_INT,
+                                      IndexOffset(*mesh), static_cast<GLsizei>(copies),
+                                      static_cast<GLint>(mesh->baseVertex));
+    CHECK_GL_ERROR();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    CHECK_GL_ERROR();
+}

@@ -110,6 +110,10 @@ class SceneFBX
 public:
                                    SceneFBX() = default;
 
+    // Ready for a read: no GPU objects yet, the bone block's buffer of
+    // cBonesBlockBytes made once per model, "BonesBlock"'s index in the
+    // skinning program kept, Queued. Needs the context current.
+    void                           Init(const Shader& program);
     // Reads the file at path, on any thread. Ends in Parsed, or in Failed with
     // one line on standard error and no data kept: for a missing file, a file
     // that is not JSON, or one whose values have the wrong type or name what
@@ -119,12 +123,30 @@ public:
     // bone's final matrix, copied into out[0 .. numBones), out grown when
     // shorter. A static model or one without animation changes nothing.
     void                           EvaluatePose(float frame, std::vector<MathLib::ZMatrix4>& out);
+    // The upload of a Parsed model: one vertex array over eight buffers,
+    // then Uploaded. Any other state, a refused file's Failed among them,
+    // uploads nothing and returns false. The argument is not used.
+    bool                           LoadScene(const std::string& unused);
+    // Poses a skinned model at frame and writes its numBones matrices into
+    // the bone block in one call, bound at point 0 for program. A static
+    // model changes nothing.
+    void                           UpdateBones(float frame, const Shader& program);
     // Back to Queued: frees the GPU objects and the vertex and index arrays.
+    // The bone block's buffer stays for the next upload.
     void                           CleanUp();
+    // Frees the bone block's buffer, for a model that goes for good.
+    void                           DeleteBonesBuffer();
     // Draws mesh entry entry with program, which the caller has made
     // current; an entry the model lacks draws nothing.
     void                           Render(const MathLib::ZMatrix4& view, const MathLib::ZMatrix4& projection,
                                           const MathLib::ZMatrix4& model, int entry, const Shader& program) const;
+    // Draws count copies of mesh entry entry, copy i placed by models[i], in
+    // one upload and one draw; never more copies than models holds. An
+    // entry the model lacks draws nothing.
+    void                           RenderInstanced(unsigned count, const MathLib::ZMatrix4& view,
+                                                   const MathLib::ZMatrix4& projection,
+                                                   std::vector<MathLib::ZMatrix4> models, int entry,
+                                                   const Shader& program) const;
 
     std::vector<MeshEntry>         entries;
     // The current pose's bone matrices, numBones long; identities until posed.
@@ -150,6 +172,7 @@ public:
     std::vector<unsigned>          indices;
     std::vector<MathLib::ZVector3> tangents;
     std::vector<MathLib::ZVector3> bitangents;
+    // "BonesBlock" in the skinning program; ~0u when the program has none.
     unsigned                       bonesBlockIndex = 0;
     bool                           hasBones = false;
     unsigned                       bonesBuffer = 0;
@@ -171,6 +194,8 @@ private:
         MathLib::ZMatrix4 transform;
     };
 
+    // The entry to draw, or null when the model lacks it or is not uploaded.
+    const MeshEntry*               DrawableEntry(int entry) const;
     void                           ReleaseVertexArrays();
     void                           ClearModelData();
     void                           ReadModel(const Json::Value& file);

@@ -271,6 +271,9 @@ bool StartRenderer()
         const ErrorCapture errors;
         started = window != nullptr && renderer.SetUp(window, nullptr);
         setUpErrors = errors.Text();
+        // The tests draw at their own tiny size, which the end of loading
+        // would change.
+        renderer.assetsLoading = false;
     }
     // Tests make run trees of their own; this one only served the set-up.
     fs::current_path(here);
@@ -301,6 +304,13 @@ std::vector<std::string> ErrorCapture::Lines() const
         lines.push_back(line);
     }
     return lines;
+}
+
+int BufferSize(uint32_t buffer)
+{
+    GLint size = -1;
+    glGetNamedBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
+    return size;
 }
 
 std::vector<uint8_t> ReadTexture(uint32_t texture, int level)

@@ -87,6 +87,9 @@ private:
     std::streambuf*       saved;
 };
 
+// The size of a buffer's data store in bytes.
+int BufferSize(uint32_t buffer);
+
 // Level 0 of a 2D texture as RGBA8.
 std::vector<uint8_t> ReadTexture(uint32_t texture, int level);
 

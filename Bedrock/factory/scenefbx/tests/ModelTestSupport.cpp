@@ -144,16 +144,11 @@ std::string StaticPairJson()
 )";
 }
 
-namespace
-{
-
 std::string KeyJson(float time, const std::string& value)
 {
     std::ostringstream text;
     text << "{\"mTime\": " << time << ", \"mValue\": " << value << "}";
     return text.str();
-}
-
 }
 
 std::string SkinnedChainJson()

@@ -36,6 +36,8 @@ std::string ReadModelFile(SceneFBX& model, const std::string& path);
 std::string MatrixJson(const MathLib::ZMatrix4& m);
 std::string TranslationJson(float x, float y, float z);
 std::string IdentityJson();
+// One animation key: its time and its value as the file writes it.
+std::string KeyJson(float time, const std::string& value);
 
 // Replaces the one occurrence of from in text; a missing or repeated one
 // fails the test that asked.

@@ -156,4 +156,27 @@ TEST_F(ModelImportTest, AnIdWithoutAModelImportsAndInsertsNothing)
     EXPECT_EQ(printed.Text(), "TestImportScene: no model 2 to import\nTestImportScene: no model 9 to import\n");
 }
 
+// The program is not used: nothing draws.
+TEST_F(ModelImportTest, TheFormWithAProgramImportsEveryModelInIdOrder)
+{
+    graphics& renderer = graphics::GetInstance();
+    ReadModelFile(renderer.scenes[0], folder.Write("Ship.Brimwick", ShipJson()));
+    renderer.sceneNames[0] = "Ship";
+    ReadModelFile(renderer.scenes[4], folder.Write("Pair.Brimwick", StaticPairJson()));
+    renderer.sceneNames[4] = "Pair";
+    // Known by id but not by name: passed by with its line.
+    renderer.scenes[2] = SceneFBX();
+
+    Shader unused;
+    CoutCapture printed;
+    renderer.TestImportScene(unused);
+    EXPECT_EQ(printed.Text(), "TestImportScene: no model 2 to import\n");
+    EXPECT_FALSE(PrefabText("Ship_child1").empty());
+    EXPECT_NE(PrefabText("Pair").find("int m_SceneID:4"), std::string::npos);
+    EXPECT_EQ(renderer.scenes[4].sceneName, "Pair");
+    EXPECT_EQ(renderer.scenes.size(), 3u);
+    EXPECT_EQ(renderer.sceneNames.size(), 2u);
+    EXPECT_EQ(LiveObjectCount(), 0u);
+}
+
 } // namespace
