@@ -34,9 +34,9 @@ public:
 class ColliderOctree
 {
 public:
-    static const int       cDepthLimit = 8;
-    static const size_t    cNodesPerCollider = 64;
-    static constexpr float cFarthest = 1e9f;
+    static constexpr int    cDepthLimit = 8;
+    static constexpr size_t cNodesPerCollider = 64;
+    static constexpr float  cFarthest = 1e9f;
 
     explicit               ColliderOctree(uint32_t nodeCapacity);
                            ~ColliderOctree();
