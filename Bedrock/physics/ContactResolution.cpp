@@ -33,13 +33,14 @@ bool Finite(const ZVector3& v)
     return v.Valid();
 }
 
-// The body a side of a pair moves and the Transform that moves with it.
+// The body a side of a pair moves and the Transform that moves with it: the
+// collider's own object's, as physics keeps them, or those of a root.
 class Side
 {
 public:
-    explicit Side(GameObject* object)
-        : body(object != nullptr ? object->GetComponent<Rigidbody>() : nullptr)
-        , transform(object != nullptr ? object->GetComponent<Transform>() : nullptr)
+    Side(Collider& collider, GameObject* root)
+        : body(root != nullptr ? root->GetComponent<Rigidbody>() : collider.OwnerBody())
+        , transform(root != nullptr ? root->GetComponent<Transform>() : collider.OwnerTransform())
     {
     }
 
@@ -269,8 +270,8 @@ void PhysicsSystem::ResolveSphereSphere(Collision& record, float dt)
     {
         return;
     }
-    const Side sideA(a->mApplyToParent ? RootOf(a->owner) : a->owner);
-    const Side sideB(b->mApplyToParent ? RootOf(b->owner) : b->owner);
+    const Side sideA(*a, a->mApplyToParent ? RootOf(a->owner) : nullptr);
+    const Side sideB(*b, b->mApplyToParent ? RootOf(b->owner) : nullptr);
     if (!sideA.Complete() || !sideB.Complete())
     {
         return;
@@ -345,8 +346,7 @@ void PhysicsSystem::ResolveBoxSphere(Collision& record)
     {
         return;
     }
-    GameObject* const boxObject = box->mApplyToParent ? RootOf(box->owner) : box->owner;
-    Rigidbody* const boxBody = boxObject != nullptr ? boxObject->GetComponent<Rigidbody>() : nullptr;
+    Rigidbody* const boxBody = Side(*box, box->mApplyToParent ? RootOf(box->owner) : nullptr).body;
     Rigidbody* const sphereBody = sphere->OwnerBody();
     Transform* const boxTransform = box->OwnerTransform();
     Transform* const sphereTransform = sphere->OwnerTransform();
@@ -418,11 +418,11 @@ void PhysicsSystem::ResolveBoxBox(Collision& record, float dt)
     }
     BoxSide first;
     first.box = &a->m_box;
-    first.body = a->mApplyToParent ? Side(RootOf(a->owner)).body : record.bodyA;
+    first.body = a->mApplyToParent ? Side(*a, RootOf(a->owner)).body : record.bodyA;
     first.transform = record.transformA;
     BoxSide second;
     second.box = &b->m_box;
-    second.body = b->mApplyToParent ? Side(RootOf(b->owner)).body : record.bodyB;
+    second.body = b->mApplyToParent ? Side(*b, RootOf(b->owner)).body : record.bodyB;
     second.transform = record.transformB;
     if (first.body == nullptr || second.body == nullptr || first.transform == nullptr || second.transform == nullptr)
     {
