@@ -11,8 +11,6 @@
 #include "runtime/Transform.h"
 #include "tests/FactoryReset.h"
 
-#include <GL/glew.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,18 +66,6 @@ protected:
         factory.AddComponent(object, "BoxCollider", false)->Init();
     }
 
-    // The window's picture after one frame, RGBA rows from the bottom.
-    std::vector<uint8_t> Frame()
-    {
-        renderer.Render(0.0f);
-        std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
     graphics&      renderer = graphics::GetInstance();
     PhysicsSystem& physics = PhysicsSystem::GetInstance();
     Camera         saved;
@@ -104,7 +90,7 @@ TEST_F(PhysicsDrawing, CollidingBoxesAreRedAndAFreeOneGreen)
     debugDrawOn = true;
     physics.DebugDraw();
     ASSERT_EQ(renderer.lineBatches.size(), 3u);
-    const std::vector<uint8_t> pixels = Frame();
+    const std::vector<uint8_t> pixels = RenderedWindow();
 
     int red[2] = { 0, 0 };
     int green[2] = { 0, 0 };
