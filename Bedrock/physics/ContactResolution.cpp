@@ -156,21 +156,25 @@ class Outcome
 public:
     void Move(Transform* transform, const ZVector3& position)
     {
-        moves[moveCount++] = Write<Transform>{ transform, position };
+        finite = finite && Finite(position);
+        moves[moveCount++] = Placement{ transform, position };
     }
 
     void SetVelocity(Rigidbody* body, const ZVector3& velocity)
     {
-        velocities[velocityCount++] = Write<Rigidbody>{ body, velocity };
+        finite = finite && Finite(velocity);
+        velocities[velocityCount++] = Motion{ body, velocity };
     }
 
     void SetSpin(Rigidbody* body, const ZVector3& spin)
     {
-        spins[spinCount++] = Write<Rigidbody>{ body, spin };
+        finite = finite && Finite(spin);
+        spins[spinCount++] = Motion{ body, spin };
     }
 
     void AddContact(const Contact& made)
     {
+        finite = finite && Finite(made.point) && Finite(made.normal) && std::isfinite(made.depth);
         contact = made;
         hasContact = true;
     }
@@ -183,21 +187,21 @@ public:
 
     void Apply(Collision& record) const
     {
-        if (!Finite())
+        if (!finite)
         {
             return;
         }
         for (int k = 0; k < moveCount; ++k)
         {
-            moves[k].target->m_position = moves[k].value;
+            moves[k].transform->m_position = moves[k].position;
         }
         for (int k = 0; k < velocityCount; ++k)
         {
-            velocities[k].target->velocity = velocities[k].value;
+            velocities[k].body->velocity = velocities[k].value;
         }
         for (int k = 0; k < spinCount; ++k)
         {
-            spins[k].target->angularVelocity = spins[k].value;
+            spins[k].body->angularVelocity = spins[k].value;
         }
         for (Rigidbody* const body : stopped)
         {
@@ -213,48 +217,27 @@ public:
     }
 
 private:
-    template<typename T>
-    struct Write
+    struct Placement
     {
-        T*       target = nullptr;
-        ZVector3 value;
+        Transform* transform = nullptr;
+        ZVector3   position;
+    };
+    struct Motion
+    {
+        Rigidbody* body = nullptr;
+        ZVector3   value;
     };
 
-    bool Finite() const
-    {
-        for (int k = 0; k < moveCount; ++k)
-        {
-            if (!::Finite(moves[k].value))
-            {
-                return false;
-            }
-        }
-        for (int k = 0; k < velocityCount; ++k)
-        {
-            if (!::Finite(velocities[k].value))
-            {
-                return false;
-            }
-        }
-        for (int k = 0; k < spinCount; ++k)
-        {
-            if (!::Finite(spins[k].value))
-            {
-                return false;
-            }
-        }
-        return !hasContact || (::Finite(contact.point) && ::Finite(contact.normal) && std::isfinite(contact.depth));
-    }
-
-    Write<Transform> moves[2];
-    int              moveCount = 0;
-    Write<Rigidbody> velocities[2];
-    int              velocityCount = 0;
-    Write<Rigidbody> spins[2];
-    int              spinCount = 0;
-    Rigidbody*       stopped[2] = {};
-    Contact          contact;
-    bool             hasContact = false;
+    bool       finite = true;
+    Placement  moves[2];
+    int        moveCount = 0;
+    Motion     velocities[2];
+    int        velocityCount = 0;
+    Motion     spins[2];
+    int        spinCount = 0;
+    Rigidbody* stopped[2] = {};
+    Contact    contact;
+    bool       hasContact = false;
 };
 
 } // namespace
@@ -433,6 +416,7 @@ void PhysicsSystem::ResolveBoxBox(Collision& record, float dt)
 
     Outcome outcome;
     const bool simple = first.body->freezePos.x != 0.0f || second.body->freezePos.y != 0.0f;
+    // The simple branch keeps the record's order: the first box as the larger.
     const bool secondLarger = second.box->e.Length() > first.box->e.Length();
     BoxSide& larger = simple || !secondLarger ? first : second;
     BoxSide& smaller = &larger == &first ? second : first;
