@@ -1,6 +1,7 @@
 // One physics step of N bodies (radius-0.5 spheres and unit boxes in turn,
 // mass 1, no gravity, spread over [-30, 30] cubed and moving at up to 5 units
 // a second on each axis) against a Bullet dynamics world of the same bodies;
+// the same for 1,000 bodies packed into a 12-unit cube, where most touch;
 // then collision detection through the broad phase against the plain loop of
 // every pair, and how detection grows with N.
 
@@ -30,6 +31,12 @@ const int cWarmUp = 30;
 // Fixed, so both sides step the same spread of bodies.
 const int cSteps = 600;
 const int cCounts[] = { 100, 500, 1000, 2000 };
+const float cSpread = 30.0f;
+const int cDenseCount = 1000;
+const float cDenseSpread = 6.0f;
+// Steps timed from each packed start, and packed scenes stepped.
+const int cDenseSteps = 10;
+const int cDenseScenes = 20;
 
 struct Start
 {
@@ -38,10 +45,10 @@ struct Start
     MathLib::ZVector3 velocity;
 };
 
-std::vector<Start> MakeStarts(int count)
+std::vector<Start> MakeStarts(int count, float spread)
 {
     std::mt19937 random(1);
-    std::uniform_real_distribution<float> place(-30.0f, 30.0f);
+    std::uniform_real_distribution<float> place(-spread, spread);
     std::uniform_real_distribution<float> speed(-5.0f, 5.0f);
     std::vector<Start> starts;
     for (int i = 0; i < count; ++i)
@@ -59,11 +66,11 @@ std::vector<Start> MakeStarts(int count)
 class OurScene
 {
 public:
-    explicit OurScene(int count)
+    explicit OurScene(int count, float spread = cSpread)
     {
         Interface::FactoryInterface* const factory = GetFactory();
         factory->RegisterCoreComponents();
-        for (const Start& start : MakeStarts(count))
+        for (const Start& start : MakeStarts(count, spread))
         {
             GameObject* const object = factory->CreateGameObject(start.sphere ? "Ball" : "Crate", false);
             Transform* const transform = dynamic_cast<Transform*>(factory->AddComponent(object, "Transform", false));
@@ -112,14 +119,14 @@ private:
 class BulletScene
 {
 public:
-    explicit BulletScene(int count)
+    explicit BulletScene(int count, float spread = cSpread)
         : dispatcher(&configuration)
         , world(&dispatcher, &broadphase, &solver, &configuration)
         , sphereShape(0.5f)
         , boxShape(btVector3(0.5f, 0.5f, 0.5f))
     {
         world.setGravity(btVector3(0.0f, 0.0f, 0.0f));
-        for (const Start& start : MakeStarts(count))
+        for (const Start& start : MakeStarts(count, spread))
         {
             btCollisionShape* const shape = start.sphere ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
             btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -174,12 +181,14 @@ void StepOurs(benchmark::State& state, int count)
         physics.Update(cStep);
         scene.EndFrame();
     }
+    double records = 0.0;
     for (auto _ : state)
     {
         physics.Update(cStep);
         scene.EndFrame();
+        records += static_cast<double>(physics.GetCollisions().size());
     }
-    state.counters["records"] = static_cast<double>(physics.GetCollisions().size());
+    state.counters["records"] = records / static_cast<double>(state.iterations());
 }
 
 void StepTheirs(benchmark::State& state, int count)
@@ -192,6 +201,48 @@ void StepTheirs(benchmark::State& state, int count)
     for (auto _ : state)
     {
         scene.Step();
+    }
+}
+
+// Packed bodies push one another apart within a few steps, so every
+// iteration times the first steps of a new scene; making and removing it is
+// not timed.
+void DenseOurs(benchmark::State& state)
+{
+    PhysicsSystem& physics = PhysicsSystem::GetInstance();
+    double records = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<OurScene> scene = std::make_unique<OurScene>(cDenseCount, cDenseSpread);
+        state.ResumeTiming();
+        for (int i = 0; i < cDenseSteps; ++i)
+        {
+            physics.Update(cStep);
+            scene->EndFrame();
+            records += static_cast<double>(physics.GetCollisions().size());
+        }
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = records / static_cast<double>(state.iterations() * cDenseSteps);
+}
+
+void DenseTheirs(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<BulletScene> scene = std::make_unique<BulletScene>(cDenseCount, cDenseSpread);
+        state.ResumeTiming();
+        for (int i = 0; i < cDenseSteps; ++i)
+        {
+            scene->Step();
+        }
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -225,6 +276,11 @@ void RegisterAll()
             ->Iterations(cSteps)
             ->Unit(benchmark::kMicrosecond);
     }
+    const std::string dense = "Dense" + std::to_string(cDenseCount);
+    benchmark::RegisterBenchmark((dense + "/ours").c_str(), DenseOurs)->Iterations(cDenseScenes)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((dense + "/theirs").c_str(), DenseTheirs)
+        ->Iterations(cDenseScenes)
+        ->Unit(benchmark::kMicrosecond);
     for (const int count : cCounts)
     {
         const std::string detect = "Detect" + std::to_string(count);

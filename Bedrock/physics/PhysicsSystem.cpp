@@ -1,6 +1,8 @@
 #include "physics/PhysicsSystem.h"
 
 #include "physics/BoxCollider.h"
+#include "physics/ColliderOctree.h"
+#include "physics/DebugShape.h"
 #include "physics/Rigidbody.h"
 #include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
@@ -33,8 +35,11 @@ void Unlist(std::vector<Collider*>& list, const Collider* collider, bool keepSlo
 // Parent links never form a loop; the bound only keeps a broken store from
 // hanging the step.
 const int cLongestAncestry = 100000;
+const unsigned cOctreeCapacity = 8;
 
-GameObject* RootOf(GameObject* object)
+} // namespace
+
+GameObject* PhysicsSystem::RootOf(GameObject* object)
 {
     for (int hops = 0; object != nullptr && object->parentID != -1 && hops < cLongestAncestry; ++hops)
     {
@@ -48,18 +53,26 @@ GameObject* RootOf(GameObject* object)
     return object;
 }
 
-} // namespace
-
 PhysicsSystem& PhysicsSystem::GetInstance()
 {
     static PhysicsSystem instance;
     return instance;
 }
 
+// The shape list is made first, so it outlives the system at exit.
 PhysicsSystem::PhysicsSystem()
 {
+    DebugShapeList::GetInstance();
     colliderList.reserve(50);
     playerOnlyList.reserve(50);
+}
+
+// The colliders belong to their objects and are not touched.
+PhysicsSystem::~PhysicsSystem()
+{
+    DebugShapeList::GetInstance().Clear();
+    delete octree;
+    octree = nullptr;
 }
 
 std::size_t PhysicsSystem::PairKeyHash::operator()(const PairKey& key) const
@@ -103,13 +116,21 @@ std::vector<Transform*> PhysicsSystem::GetInFrustum()
     return inFrustum;
 }
 
-// The collider octree comes with the debug shapes it draws.
 void PhysicsSystem::BuildTrees()
 {
+    if (octree == nullptr)
+    {
+        octree = new ColliderOctree(cOctreeCapacity);
+    }
+    octree->Build(colliderList);
 }
 
 void PhysicsSystem::DelTree()
 {
+    if (octree != nullptr)
+    {
+        octree->Clear();
+    }
 }
 
 void PhysicsSystem::Join(Collider* collider)

@@ -30,6 +30,7 @@ class PhysicsSystem
 public:
     static PhysicsSystem&   GetInstance();
 
+    ~PhysicsSystem();
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
@@ -39,6 +40,10 @@ public:
     // Detection, resolution, integration of every live Rigidbody by dt,
     // debug drawing.
     void                    Update(float dt);
+    // While drawing is on, the camera frustum and every listed collider go
+    // to the renderer as line batches. Ctrl+q toggles it; a press acts once
+    // however often this runs in the frame. Without a stored input manager no
+    // key is read.
     void                    DebugDraw();
     // Valid until the next detection.
     std::vector<Collision>& GetCollisions();
@@ -47,8 +52,9 @@ public:
     // Empties colliderList; the player-only list stays.
     void                    ClearColliders();
     std::vector<Transform*> GetInFrustum();
-    // Nothing attaches a collider octree: without one both do nothing.
+    // Sorts colliderList into the collider octree, made on first use.
     void                    BuildTrees();
+    // Empties the octree, if there is one.
     void                    DelTree();
     // The empty record (type 16) when the pair is recorded already, in
     // either order; else the record as added.
@@ -59,7 +65,11 @@ public:
     // longer stands (below), the rest hear nothing of it.
     void                    DispatchCollision(GameObject* object, const Collision& record);
 
-    // The solid pairs of each record type.
+    // The solid pairs of each record type: both objects pushed a small step
+    // apart, velocities exchanged along a contact normal as between two point
+    // masses (approaching or not), inelastic bodies sharing one velocity,
+    // accelerations cleared. A record of other kinds or without bodies is left
+    // as it is, and so is everything when a result would not be finite.
     void                    ResolveBoxBox(Collision& record, float dt);
     void                    ResolveBoxSphere(Collision& record);
     void                    ResolveSphereSphere(Collision& record, float dt);
@@ -121,6 +131,11 @@ private:
 
     PhysicsSystem();
 
+    // The last object up the parent links; the object itself without parent.
+    static GameObject*      RootOf(GameObject* object);
+    bool                    ToggleKeyPressed();
+    void                    DrawColliders(const std::vector<Collider*>& list);
+
     void                    RefreshList(std::vector<Collider*>& list, bool mainList);
     void                    ForgetPairSearch();
     void                    Compact(std::vector<Collider*>& list);
@@ -175,4 +190,7 @@ private:
     // Counts the OnCollisionEnter calls made, and the colliders that left.
     unsigned long long      behaviourCalls = 0;
     unsigned long long      leaves = 0;
+    // The input frame of the last ctrl+q acted on.
+    bool                    toggleHandled = false;
+    unsigned long long      toggleFrame = 0;
 };

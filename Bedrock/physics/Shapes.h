@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class DebugShape;
+
 // An axis-aligned box; boxes of other shapes are made from it.
 class Aabb
 {
@@ -60,6 +62,9 @@ class LineSegment
 public:
     LineSegment() = default;
     LineSegment(const MathLib::ZVector3& from, const MathLib::ZVector3& to);
+
+    // Appends a debug shape of this one segment.
+    DebugShape&       DebugDraw() const;
 
     MathLib::ZVector3 start;
     MathLib::ZVector3 end;

@@ -126,6 +126,7 @@ bool InputManager::processInput(UINT message, WPARAM wParam, LPARAM lParam)
 
 void InputManager::Update()
 {
+    ++updateCount;
     // A key queried and released within one frame is gone: it is not raised
     // back into the map.
     for (const unsigned char code : queried)

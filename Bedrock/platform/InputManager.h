@@ -29,6 +29,8 @@ public:
     bool                    processInput(UINT message, WPARAM wParam, LPARAM lParam);
     // Once a frame, before the window's messages.
     void                    Update();
+    // How many Updates ran: tells one input frame from the next.
+    unsigned long long      UpdateCount() const { return updateCount; }
     // Forgets pressed keys when the window loses the focus.
     void                    ResetInput();
 
@@ -86,4 +88,5 @@ private:
     float                                     wheel = 0.0f;
     std::vector<Gamepad>                      pads;
     std::unordered_set<unsigned char>         queried;
+    unsigned long long                        updateCount = 0;
 };

@@ -409,7 +409,7 @@ TEST_F(SceneTest, RandomScenesGiveTheSameRecordsOnBothPathsEveryRun)
         { "200 colliders", { 2, 200, 300, false } },
         { "500 colliders", { 3, 500, 300, false } },
         { "2000 colliders", { 4, 2000, 6, false } },
-        { "50 colliders and meddling behaviours", { 5, 50, 300, true } },
+        { "80 colliders and meddling behaviours", { 5, 80, 300, true } },
         { "300 colliders and meddling behaviours", { 6, 300, 100, true } },
     };
     for (const Case& row : cases)

@@ -34,7 +34,9 @@ const float cStep = 0.125f;
 
 } // namespace
 
-// Two touching balls, the first moving along x and listening.
+// Two touching balls, the first moving along x and listening. The second is
+// a trigger: the pair is heard every step but never pushed, so the first
+// moves by its velocity alone and its travel counts the steps.
 class PhysicsFrameTest : public ApplicationTest
 {
 protected:
@@ -72,6 +74,7 @@ protected:
             SphereCollider* const sphere =
                 dynamic_cast<SphereCollider*>(factory->AddComponent(ball, "SphereCollider", false));
             sphere->m_sphere.mRadius = 1.0f;
+            sphere->isTrigger = x > 0.0f;
             sphere->Init();
             balls.push_back(ball);
         }

@@ -325,6 +325,18 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, int level)
     return pixels;
 }
 
+std::vector<uint8_t> RenderedWindow()
+{
+    graphics& renderer = graphics::GetInstance();
+    renderer.Render(0.0f);
+    std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * static_cast<size_t>(renderer.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 TestTarget::TestTarget(int width_, int height_)
     : width(width_)
     , height(height_)

@@ -93,6 +93,10 @@ int BufferSize(uint32_t buffer);
 // Level 0 of a 2D texture as RGBA8.
 std::vector<uint8_t> ReadTexture(uint32_t texture, int level);
 
+// The window's back buffer after one frame of the renderer, RGBA, rows from
+// the bottom.
+std::vector<uint8_t> RenderedWindow();
+
 // A small RGBA8 frame buffer, bound with its viewport and cleared to zero
 // while it lives; drawing tests read their pixels back from it.
 class TestTarget

@@ -153,16 +153,6 @@ TEST_F(DebugLines, TheFrameDrawsTheQueueIntoTheWindowAndEmptiesIt)
     renderer.AddLines({ LineSegment(ZVector3(-10.0f, 0.0f, 0.0f), ZVector3(10.0f, 0.0f, 0.0f)) },
                       ZMatrix4::cIdentity, ZVector4(255.0f, 255.0f, 255.0f, 255.0f));
 
-    const auto windowImage = [this]()
-    {
-        renderer.Render(0.0f);
-        std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
     const auto brightestInColumn = [this](const std::vector<uint8_t>& pixels, int x)
     {
         int row = -1;
@@ -181,7 +171,7 @@ TEST_F(DebugLines, TheFrameDrawsTheQueueIntoTheWindowAndEmptiesIt)
 
     ASSERT_EQ(renderer.width, cWidth);
     ASSERT_EQ(renderer.height, cHeight);
-    const std::vector<uint8_t> first = windowImage();
+    const std::vector<uint8_t> first = RenderedWindow();
     EXPECT_TRUE(renderer.lineBatches.empty());
     EXPECT_TRUE(renderer.lineModels.empty());
     EXPECT_TRUE(renderer.lineColors.empty());
@@ -190,7 +180,7 @@ TEST_F(DebugLines, TheFrameDrawsTheQueueIntoTheWindowAndEmptiesIt)
     EXPECT_LE(lit.first, cHeight / 2 + 1);
     EXPECT_GT(lit.second, 128);
     // The next frame has nothing left to draw: the cleared picture only.
-    const std::vector<uint8_t> second = windowImage();
+    const std::vector<uint8_t> second = RenderedWindow();
     EXPECT_LT(brightestInColumn(second, cWidth / 2).second, 40);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     renderer.camera = saved;
