@@ -11,6 +11,7 @@
 
 #include "ai/Composites.h"
 #include "ai/Decorators.h"
+#include "ai/LeafNode.h"
 #include "ai/T_Fighter.h"
 #include "math/Vector3.h"
 #include "runtime/ZTime.h"
