@@ -2,9 +2,11 @@
 
 #include "ai/T_FighterMissile.h"
 #include "physics/Rigidbody.h"
+#include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
 #include "runtime/Transform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,52 @@ TEST_F(FighterScenarioTest, AFighterWithoutHullBlowsUpOnceAndIsGoneTwoSecondsLat
     EXPECT_EQ(Find("Fighter"), nullptr);
     EXPECT_EQ(Count("Wing"), 0) << "the debris goes with the ship";
     EXPECT_EQ(Count("BoomObj"), 1);
+}
+
+int EngineChannels()
+{
+    const std::vector<SoundSlot>& slots = SoundManager::GetInstance().slots;
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const SoundSlot& slot) {
+        return slot.name == "AI_MovementLoop_Long" && !slot.channel.IsNull();
+    }));
+}
+
+// Every fighter's engine is one looped channel: started by the first, never
+// doubled by the others or by their restarts after a hull check failed, and
+// stopped with the last ship.
+TEST_F(FighterScenarioTest, TenFightersShareOneEngineLoopThatStopsWithTheLastOfThem)
+{
+    WriteSound("AI_MovementLoop_Long");
+    SpawnPlayer(ZVector3(0.0f, 0.0f, -60.0f));
+    std::vector<GameObject*> fighters;
+    for (int i = 0; i < 10; ++i)
+    {
+        fighters.push_back(SpawnFighter(ZVector3(static_cast<float>(i) * 5.0f, 0.0f, 0.0f)));
+    }
+    BeginPlay();
+    int most = 0;
+    for (int frame = 1; frame <= 8; ++frame)
+    {
+        const float hull = frame == 3 || frame == 6 ? 0.0f : 100.0f;
+        for (GameObject* const fighter : fighters)
+        {
+            fighter->GetComponent<CommonShipSys>()->currHullHealth = hull;
+        }
+        RunFrames(1);
+        most = std::max(most, EngineChannels());
+    }
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(SoundCalls("AI_MovementLoop_Long").front().kind, SoundCall::Play);
+
+    for (std::size_t i = 0; i + 1 < fighters.size(); ++i)
+    {
+        fighters[i]->Destroy();
+        RunFrames(1);
+        EXPECT_EQ(EngineChannels(), 1) << i + 1 << " destroyed";
+    }
+    fighters.back()->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(EngineChannels(), 0);
 }
 
 } // namespace
