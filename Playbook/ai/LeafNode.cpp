@@ -4,10 +4,11 @@
 #include "infrastructure/Missing.h"
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
-#include "runtime/FactoryInterface.h"
+#include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace BlackboardKey
 {
@@ -25,6 +26,45 @@ const std::string steeringVectors[5] = {
 }
 
 const MathLib::ZVector3 cLeafUp(0.0f, 1.0f, 0.0f);
+
+namespace
+{
+
+// The first object of a tag as the factory finds it, remembered while the
+// stores stay as they were and it keeps the tag: every leaf of every ship
+// asks each frame, and the factory walks its id table for each question.
+// A miss is asked again every time.
+struct TaggedObject
+{
+    std::string        tag;
+    unsigned long long generation = 0;
+    GameObject*        found = nullptr;
+};
+
+GameObject* FirstTagged(const std::string& tag)
+{
+    static std::vector<TaggedObject> remembered;
+    std::vector<TaggedObject>::iterator entry = std::find_if(
+        remembered.begin(), remembered.end(), [&tag](const TaggedObject& known) { return known.tag == tag; });
+    if (entry != remembered.end() && entry->generation == Interface::storeGeneration && entry->found->tag == tag)
+    {
+        return entry->found;
+    }
+    GameObject* const found = GetFactory()->FindGameObjectWithTag(tag);
+    if (found == nullptr)
+    {
+        return nullptr;
+    }
+    if (entry == remembered.end())
+    {
+        entry = remembered.insert(remembered.end(), TaggedObject{ tag, 0, nullptr });
+    }
+    entry->generation = Interface::storeGeneration;
+    entry->found = found;
+    return found;
+}
+
+} // namespace
 
 MathLib::ZVector3 RotatedAbout(const MathLib::ZVector3& v, const MathLib::ZVector3& axis, const float degrees)
 {
@@ -75,7 +115,7 @@ Rigidbody* LeafNode::OwnerBody()
 
 GameObject* LeafNode::FindTagged(const std::string& tag)
 {
-    GameObject* const found = GetFactory()->FindGameObjectWithTag(tag);
+    GameObject* const found = FirstTagged(tag);
     if (found == nullptr)
     {
         ReportMissingOnce("object tagged \"" + tag + "\"");
