@@ -30,6 +30,7 @@
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -883,12 +884,35 @@ BENCHMARK(FighterFrameOurs)->Name("FighterFrame1000/ours")->Arg(cFighters);
 BENCHMARK(FighterFrameTheirs)->Name("FighterFrame1000/theirs")->Arg(cFighters);
 BENCHMARK(FighterFrameOurs)->Name("FighterFrame50/ours")->Arg(50);
 BENCHMARK(FighterFrameTheirs)->Name("FighterFrame50/theirs")->Arg(50);
-BENCHMARK(FighterPassOurs)->Name("FighterPass1000/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(FighterPassTheirs)->Name("FighterPass1000/theirs")->Unit(benchmark::kMicrosecond);
+// The fleets do not stay in the cache, so other programs on the machine
+// slow them by bursts: repetitions in random order, the fastest standing for
+// each side.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(FighterPassOurs)
+    ->Name("FighterPass1000/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(FighterPassTheirs)
+    ->Name("FighterPass1000/theirs")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved unless the command line says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

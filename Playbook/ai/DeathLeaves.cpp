@@ -26,8 +26,8 @@ L_CheckDeath::L_CheckDeath(BehaviourTree* const tree) : LeafNode(tree, NodeKind:
 NodeStatus L_CheckDeath::Update()
 {
     GameObject* const ship = OwnerObject();
-    const CommonShipSys* const health = ship != nullptr ? ship->GetComponent<CommonShipSys>() : nullptr;
-    if (health == nullptr || health->currHullHealth > 0.0f)
+    const CommonShipSys* const hull = health.Get(ship);
+    if (hull == nullptr || hull->currHullHealth > 0.0f)
     {
         return SUCCESS;
     }

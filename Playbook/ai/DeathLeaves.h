@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CommonShipSys;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -31,6 +32,8 @@ public:
 private:
     void       Scatter(GameObject* ship, const Transform& transform);
     void       ThrowDebris(GameObject* ship, const Transform& transform);
+
+    ComponentSlot<CommonShipSys> health;
 };
 
 // A missile or drone blows up: explosionPrefab at the ship, a sound, and the

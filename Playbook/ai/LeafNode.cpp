@@ -27,6 +27,11 @@ const std::string steeringVectors[5] = {
 
 const MathLib::ZVector3 cLeafUp(0.0f, 1.0f, 0.0f);
 
+unsigned long long StoreGeneration()
+{
+    return Interface::storeGeneration;
+}
+
 namespace
 {
 
@@ -46,7 +51,7 @@ GameObject* FirstTagged(const std::string& tag)
     static std::vector<TaggedObject> remembered;
     std::vector<TaggedObject>::iterator entry = std::find_if(
         remembered.begin(), remembered.end(), [&tag](const TaggedObject& known) { return known.tag == tag; });
-    if (entry != remembered.end() && entry->generation == Interface::storeGeneration && entry->found->tag == tag)
+    if (entry != remembered.end() && entry->generation == StoreGeneration() && entry->found->tag == tag)
     {
         return entry->found;
     }
@@ -59,7 +64,7 @@ GameObject* FirstTagged(const std::string& tag)
     {
         entry = remembered.insert(remembered.end(), TaggedObject{ tag, 0, nullptr });
     }
-    entry->generation = Interface::storeGeneration;
+    entry->generation = StoreGeneration();
     entry->found = found;
     return found;
 }

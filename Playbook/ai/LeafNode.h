@@ -3,19 +3,19 @@
 #include "ai/BTBaseNode.h"
 
 #include "math/Vector3.h"
+#include "runtime/GameObject.h"
 
 #include <string>
 #include <vector>
 
-class GameObject;
 class Rigidbody;
 class Transform;
 
 // A node without children. Its helpers are what every leaf shares: the owner
 // (the object carrying the tree), targets found by tag, the External
-// Blackboard's target override, the keys of the own blackboard, and one
-// message per node for each thing a step finds missing, whose step is then
-// skipped.
+// Blackboard's target override, and one message per node for each thing a
+// step finds missing, whose step is then skipped. Leaves reach the keys of
+// the own blackboard through slots (BlackboardSlot).
 class LeafNode : public BTBaseNode
 {
 public:
@@ -34,12 +34,6 @@ protected:
     // With useExternal set, a string "targetTag" of the External Blackboard
     // replaces targetTag.
     void          ApplyExternalTarget(bool useExternal, std::string& targetTag) const;
-
-    // The own blackboard's value of key, or fallback without one.
-    template<typename T>
-    T             ReadKey(const std::string& key, const T& fallback) const;
-    template<typename T>
-    void          WriteKey(const std::string& key, const T& value);
 
     // "<kind> "<name>": no <what>", once per node and what.
     void          ReportMissingOnce(const std::string& what);
@@ -63,25 +57,39 @@ extern const std::string targetTag;
 extern const std::string steeringVectors[5];
 }
 
+// Raised by the factory after every change of its stores: what was found in
+// them stays valid while it holds.
+unsigned long long StoreGeneration();
+
+// A component of an object as a leaf asks for it on every tick: looked up
+// again only after the stores changed, or for another object.
+template<typename T>
+class ComponentSlot
+{
+public:
+    // Null without the object or its component.
+    T*                 Get(GameObject* object);
+
+private:
+    unsigned long long generation = 0;
+    const GameObject*  seenFor = nullptr;
+    T*                 component = nullptr;
+};
+
+template<typename T>
+T* ComponentSlot<T>::Get(GameObject* const object)
+{
+    if (generation != StoreGeneration() || seenFor != object)
+    {
+        component = object != nullptr ? object->GetComponent<T>() : nullptr;
+        generation = StoreGeneration();
+        seenFor = object;
+    }
+    return component;
+}
+
 // The leaves' up: (0, 1, 0).
 extern const MathLib::ZVector3 cLeafUp;
 
 // v turned about a unit axis by degrees.
 MathLib::ZVector3 RotatedAbout(const MathLib::ZVector3& v, const MathLib::ZVector3& axis, float degrees);
-
-template<typename T>
-T LeafNode::ReadKey(const std::string& key, const T& fallback) const
-{
-    const Blackboard* const blackboard = OwnBlackboard();
-    const T* const value = blackboard != nullptr ? blackboard->Read<T>(key) : nullptr;
-    return value != nullptr ? *value : fallback;
-}
-
-template<typename T>
-void LeafNode::WriteKey(const std::string& key, const T& value)
-{
-    if (Blackboard* const blackboard = OwnBlackboard())
-    {
-        blackboard->Write(key, value);
-    }
-}

@@ -22,17 +22,26 @@ void ModelAxes(const Transform& transform, ZVector3& up, ZVector3& forward)
     forward = transform.m_modelMatrix.Basis3Z().Normalized();
 }
 
-// Stopped movers leave the steering at full speed.
-void ResetArrival(Blackboard* const blackboard)
+} // namespace
+
+void MoveKeys::Announce(Blackboard* const blackboard, const ZVector3& target, const bool arrive, const float radius)
 {
-    if (blackboard != nullptr)
-    {
-        blackboard->Write(BlackboardKey::withArrival, false);
-        blackboard->Write(BlackboardKey::arrivalRad, 0.0f);
-    }
+    moveTarget.Write(blackboard, target);
+    withArrival.Write(blackboard, arrive);
+    arrivalRad.Write(blackboard, radius);
 }
 
-} // namespace
+void MoveKeys::Retarget(Blackboard* const blackboard, const ZVector3& target)
+{
+    moveTarget.Write(blackboard, target);
+}
+
+// Stopped movers leave the steering at full speed.
+void MoveKeys::Reset(Blackboard* const blackboard)
+{
+    withArrival.Write(blackboard, false);
+    arrivalRad.Write(blackboard, 0.0f);
+}
 
 L_Chase::L_Chase(BehaviourTree* const tree) : LeafNode(tree, NodeKind::L_Chase)
 {
@@ -58,9 +67,8 @@ NodeStatus L_Chase::Update()
         }
         return RUNNING;
     }
-    WriteKey(BlackboardKey::moveTarget, targetTransform->m_world_pos);
-    WriteKey(BlackboardKey::withArrival, withArrival);
-    WriteKey(BlackboardKey::arrivalRad, arrivalRad);
+    Blackboard* const blackboard = OwnBlackboard();
+    keys.Announce(blackboard, targetTransform->m_world_pos, withArrival, arrivalRad);
 
     const Rigidbody* const targetBody = predictTarget ? targetParts.GetBody(target) : nullptr;
     if (targetBody == nullptr)
@@ -68,19 +76,19 @@ NodeStatus L_Chase::Update()
         return RUNNING;
     }
     const Transform* const transform = OwnerTransform();
-    const float speed = ReadKey(BlackboardKey::maxSpeed, 0.0f);
+    const float speed = speedKey.Read(blackboard, 0.0f);
     // Without a speed there is no time to lead by.
     if (transform != nullptr && speed > 0.0f)
     {
         const float time = (targetTransform->m_world_pos - transform->m_world_pos).Length() / speed;
-        WriteKey(BlackboardKey::moveTarget, targetTransform->m_world_pos + targetBody->velocity * time);
+        keys.Retarget(blackboard, targetTransform->m_world_pos + targetBody->velocity * time);
     }
     return RUNNING;
 }
 
 void L_Chase::OnTerminate()
 {
-    ResetArrival(OwnBlackboard());
+    keys.Reset(OwnBlackboard());
 }
 
 L_Flee::L_Flee(BehaviourTree* const tree) : LeafNode(tree, NodeKind::L_Flee)
@@ -109,9 +117,8 @@ NodeStatus L_Flee::Update()
         return RUNNING;
     }
     const ZVector3 toTarget = targetTransform->m_world_pos - transform->m_world_pos;
-    WriteKey(BlackboardKey::moveTarget, transform->m_world_pos - toTarget.Normalized() * fleeDistance);
-    WriteKey(BlackboardKey::withArrival, withArrival);
-    WriteKey(BlackboardKey::arrivalRad, arrivalRad);
+    keys.Announce(OwnBlackboard(), transform->m_world_pos - toTarget.Normalized() * fleeDistance, withArrival,
+                  arrivalRad);
 
     const Rigidbody* const targetBody = predictTarget ? targetParts.GetBody(target) : nullptr;
     if (targetBody != nullptr)
@@ -119,14 +126,14 @@ NodeStatus L_Flee::Update()
         const float time = toTarget.Length() / cFleePredictionSpeed;
         const ZVector3 predicted = targetTransform->m_position + targetBody->velocity * time;
         const ZVector3 away = predicted - transform->m_position;
-        WriteKey(BlackboardKey::moveTarget, predicted - away.Normalized() * fleeDistance);
+        keys.Retarget(OwnBlackboard(), predicted - away.Normalized() * fleeDistance);
     }
     return RUNNING;
 }
 
 void L_Flee::OnTerminate()
 {
-    ResetArrival(OwnBlackboard());
+    keys.Reset(OwnBlackboard());
 }
 
 L_Patrol::L_Patrol(BehaviourTree* const tree) : L_Patrol(tree, NodeKind::L_Patrol)
@@ -149,9 +156,7 @@ void L_Patrol::AnnounceCurrentPoint()
     {
         currentPoint = 0;
     }
-    WriteKey(BlackboardKey::moveTarget, patrolPoints[static_cast<std::size_t>(currentPoint)]);
-    WriteKey(BlackboardKey::withArrival, withArrival);
-    WriteKey(BlackboardKey::arrivalRad, arrivalRad);
+    keys.Announce(OwnBlackboard(), patrolPoints[static_cast<std::size_t>(currentPoint)], withArrival, arrivalRad);
 }
 
 void L_Patrol::OnInitialise()
@@ -197,7 +202,7 @@ NodeStatus L_Patrol::Update()
 
 void L_Patrol::OnTerminate()
 {
-    ResetArrival(OwnBlackboard());
+    keys.Reset(OwnBlackboard());
 }
 
 L_MoveToObjFront::L_MoveToObjFront(BehaviourTree* const tree) : L_Patrol(tree, NodeKind::L_MoveToObjFront)
@@ -259,7 +264,7 @@ void L_Disengage::OnInitialise()
 {
     chosenAngle = static_cast<float>(MathLib::RandBelow(2 * fleeAngleJitter + 1) - fleeAngleJitter) + fleeAngle;
     chosenDistance = static_cast<float>(MathLib::RandBelow(2 * fleeDistanceJitter + 1) - fleeDistanceJitter) +
-                     ReadKey(BlackboardKey::disengageFleeDistance, disengageFleeDistance);
+                     fleeDistanceKey.Read(OwnBlackboard(), disengageFleeDistance);
     const Transform* const transform = OwnerTransform();
     pointChosen = transform != nullptr;
     if (!pointChosen)
@@ -285,6 +290,6 @@ NodeStatus L_Disengage::Update()
     {
         return SUCCESS;
     }
-    WriteKey(BlackboardKey::moveTarget, fleePoint);
+    moveTargetKey.Write(OwnBlackboard(), fleePoint);
     return RUNNING;
 }

@@ -15,6 +15,22 @@
 // steering leaf that runs on goes at full speed. Without their target they
 // run on and write nothing.
 
+// The keys a mover writes: where to go and how to arrive there.
+class MoveKeys
+{
+public:
+    void                              Announce(Blackboard* blackboard, const MathLib::ZVector3& target,
+                                               bool withArrival, float arrivalRad);
+    void                              Retarget(Blackboard* blackboard, const MathLib::ZVector3& target);
+    // No arrival: false and 0.
+    void                              Reset(Blackboard* blackboard);
+
+private:
+    BlackboardSlot<MathLib::ZVector3> moveTarget{ BlackboardKey::moveTarget };
+    BlackboardSlot<bool>              withArrival{ BlackboardKey::withArrival };
+    BlackboardSlot<float>             arrivalRad{ BlackboardKey::arrivalRad };
+};
+
 // Goes to the target object, optionally to where it will be by the time the
 // ship gets there at full speed.
 class L_Chase : public LeafNode
@@ -33,7 +49,9 @@ public:
     bool            predictTarget = false;
 
 private:
-    OwnerComponents targetParts;
+    OwnerComponents       targetParts;
+    MoveKeys              keys;
+    BlackboardSlot<float> speedKey{ BlackboardKey::maxSpeed };
 };
 
 // Goes to a point fleeDistance away from the target, on the ship's side.
@@ -56,6 +74,7 @@ public:
 
 private:
     OwnerComponents targetParts;
+    MoveKeys        keys;
 };
 
 // Visits patrolPoints in order; succeeds after the last unless it loops.
@@ -81,6 +100,9 @@ protected:
 
     // The current point and how to arrive there, into the keys.
     void                           AnnounceCurrentPoint();
+
+private:
+    MoveKeys                       keys;
 };
 
 // Each start adds a random point frontDistance from the target, on a cone of
@@ -130,5 +152,7 @@ public:
     MathLib::ZVector3 fleePoint;
 
 private:
-    bool              pointChosen = false;
+    bool                              pointChosen = false;
+    BlackboardSlot<MathLib::ZVector3> moveTargetKey{ BlackboardKey::moveTarget };
+    BlackboardSlot<float>             fleeDistanceKey{ BlackboardKey::disengageFleeDistance };
 };

@@ -24,25 +24,25 @@ NodeStatus L_ObsAvoidance::Update()
     ZVector3 push;
     const Transform* const transform = OwnerTransform();
     GameObject* const ship = OwnerObject();
-    GameObject* const probe = transform != nullptr ? ship->GetChildByName(probeName) : nullptr;
-    if (probe == nullptr)
+    GameObject* const found = transform != nullptr ? FindProbe(ship) : nullptr;
+    if (found == nullptr)
     {
         if (transform != nullptr)
         {
             ReportMissingOnce("child \"" + probeName + "\" carrying the probe");
         }
-        WriteKey(BlackboardKey::obsAvoidanceVec, push);
+        pushKey.Write(OwnBlackboard(), push);
         return SUCCESS;
     }
-    StretchProbe(probe);
+    StretchProbe(found);
     ZVector3 nearest;
-    if (FindNearest(ship, probe, transform->m_world_pos, nearest))
+    if (FindNearest(ship, found, transform->m_world_pos, nearest))
     {
         const ZVector3 toObstacle = nearest - transform->m_world_pos;
         const ZVector3 lateral = toObstacle - toObstacle.Project(transform->m_forward);
         push = -lateral.Normalized() * avoidanceStrength;
     }
-    WriteKey(BlackboardKey::obsAvoidanceVec, push);
+    pushKey.Write(OwnBlackboard(), push);
     return SUCCESS;
 }
 
@@ -60,7 +60,7 @@ void L_ObsAvoidance::StretchProbe(GameObject* const probe)
         return;
     }
     // Without a speed limit the probe stays at its shortest.
-    const float speedLimit = ReadKey(BlackboardKey::maxSpeed, 0.0f);
+    const float speedLimit = speedKey.Read(OwnBlackboard(), 0.0f);
     const float fraction = speedLimit > 0.0f ? body->velocity.Length() / speedLimit : 0.0f;
     const float length = minProbeLength + (maxProbeLength - minProbeLength) * fraction;
     const float growth = length - probeTransform->m_scale.z;
@@ -104,6 +104,18 @@ bool L_ObsAvoidance::FindNearest(const GameObject* const ship, const GameObject*
         }
     }
     return found;
+}
+
+GameObject* L_ObsAvoidance::FindProbe(GameObject* const ship)
+{
+    const bool stillThere = probe != nullptr && probeGeneration == StoreGeneration() && probe->parentID == ship->id &&
+                            probe->name == probeName;
+    if (!stillThere)
+    {
+        probe = ship->GetChildByName(probeName);
+        probeGeneration = StoreGeneration();
+    }
+    return probe;
 }
 
 bool L_ObsAvoidance::IsObstacle(const GameObject* const object) const

@@ -38,6 +38,13 @@ private:
     bool                     FindNearest(const GameObject* ship, const GameObject* probe,
                                          const MathLib::ZVector3& from, MathLib::ZVector3& nearest);
     bool                     IsObstacle(const GameObject* object) const;
+    // The child named probeName, looked up again after the stores changed or
+    // once it is no longer the ship's child of that name.
+    GameObject*              FindProbe(GameObject* ship);
 
-    OwnerComponents          probeParts;
+    GameObject*                       probe = nullptr;
+    unsigned long long                probeGeneration = 0;
+    OwnerComponents                   probeParts;
+    BlackboardSlot<MathLib::ZVector3> pushKey{ BlackboardKey::obsAvoidanceVec };
+    BlackboardSlot<float>             speedKey{ BlackboardKey::maxSpeed };
 };

@@ -60,20 +60,19 @@ L_HealthShieldDetection::L_HealthShieldDetection(BehaviourTree* const tree)
 
 NodeStatus L_HealthShieldDetection::Update()
 {
-    GameObject* const ship = OwnerObject();
-    const CommonShipSys* const health = ship != nullptr ? ship->GetComponent<CommonShipSys>() : nullptr;
-    if (health == nullptr)
+    const CommonShipSys* const ship = health.Get(OwnerObject());
+    if (ship == nullptr)
     {
         return FAILURE;
     }
     float percent = 0.0f;
     if (healthKind == cHull)
     {
-        percent = health->currHullHealth / health->maxHullHealth * 100.0f;
+        percent = ship->currHullHealth / ship->maxHullHealth * 100.0f;
     }
     else if (healthKind == cShield)
     {
-        percent = health->currShieldHealth / health->maxShieldHealth * 100.0f;
+        percent = ship->currShieldHealth / ship->maxShieldHealth * 100.0f;
     }
     else
     {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CommonShipSys;
+
 // Succeeds when the target lies within fieldOfView degrees (the full opening
 // of a cone around the ship's heading, its negative Z axis) and within
 // detectionRange, or beyond it with detectOutside. A target exactly at the
@@ -46,9 +48,12 @@ public:
 
     explicit L_HealthShieldDetection(BehaviourTree* owner);
 
-    NodeStatus Update() override;
+    NodeStatus                   Update() override;
 
-    int        healthKind = cHull;
-    bool       passAbove = false;
-    float      thresholdPercent = 50.0f;
+    int                          healthKind = cHull;
+    bool                         passAbove = false;
+    float                        thresholdPercent = 50.0f;
+
+private:
+    ComponentSlot<CommonShipSys> health;
 };

@@ -56,7 +56,8 @@ L_Steering::L_Steering(BehaviourTree* const tree, const int kind) : LeafNode(tre
 
 NodeStatus L_Steering::Update()
 {
-    moveTarget = ReadKey(BlackboardKey::moveTarget, moveTarget);
+    Blackboard* const blackboard = OwnBlackboard();
+    moveTarget = moveTargetKey.Read(blackboard, moveTarget);
     Transform* const transform = OwnerTransform();
     if (transform == nullptr)
     {
@@ -79,23 +80,23 @@ NodeStatus L_Steering::Update()
         return RUNNING;
     }
 
-    const float speed = ReadKey(BlackboardKey::maxSpeed, maxSpeed);
-    const float arrivalRadius = ReadKey(BlackboardKey::arrivalRad, 0.0f);
+    const float speed = speedKey.Read(blackboard, maxSpeed);
+    const float arrivalRadius = arrivalRadKey.Read(blackboard, 0.0f);
     const float slowing = arrivalRadius + stopRadius;
     ZVector3 desired = toTarget.Normalized() * speed;
-    if (ReadKey(BlackboardKey::withArrival, false) && distanceSq < slowing * slowing)
+    if (withArrivalKey.Read(blackboard, false) && distanceSq < slowing * slowing)
     {
         desired = desired * (std::sqrt(distanceSq) - stopRadius) / arrivalRadius;
     }
     ZVector3 steer = desired - body->velocity;
-    for (const std::string& key : BlackboardKey::steeringVectors)
+    for (BlackboardSlot<ZVector3>& key : steeringKeys)
     {
-        if (const ZVector3* const vector = OwnBlackboard()->Read<ZVector3>(key))
+        if (const ZVector3* const vector = key.Find(blackboard))
         {
             steer += *vector;
         }
     }
-    const float force = ReadKey(BlackboardKey::maxSteeringForce, maxSteeringForce);
+    const float force = forceKey.Read(blackboard, maxSteeringForce);
     steer = MathLib::Clamped(steer, -force, force) / body->mass;
     body->velocity = MathLib::Clamped(body->velocity + steer, -speed, speed);
     // A standstill keeps the facing: a zero direction has no axes.
@@ -192,8 +193,8 @@ void L_DistBasedSteering::FollowTarget()
         const float t = (distance - nearDistance) / (farDistance - nearDistance);
         limit = (1.0f - t) * nearSpeed + t * far;
     }
-    WriteKey(BlackboardKey::maxSpeed, limit);
-    WriteKey(BlackboardKey::maxSteeringForce, limit / 50.0f);
+    speedKey.Write(OwnBlackboard(), limit);
+    forceKey.Write(OwnBlackboard(), limit / 50.0f);
 
     // Beyond farDistance the loop falls silent rather than turning negative.
     const float volume = cEngineVolume * (1.0f - distance / farDistance);

@@ -26,6 +26,21 @@ public:
 
 protected:
     L_Steering(BehaviourTree* owner, int nodeType);
+
+    BlackboardSlot<float>             speedKey{ BlackboardKey::maxSpeed };
+    BlackboardSlot<float>             forceKey{ BlackboardKey::maxSteeringForce };
+
+private:
+    BlackboardSlot<MathLib::ZVector3> moveTargetKey{ BlackboardKey::moveTarget };
+    BlackboardSlot<bool>              withArrivalKey{ BlackboardKey::withArrival };
+    BlackboardSlot<float>             arrivalRadKey{ BlackboardKey::arrivalRad };
+    BlackboardSlot<MathLib::ZVector3> steeringKeys[5] = {
+        BlackboardSlot<MathLib::ZVector3>(BlackboardKey::steeringVectors[0]),
+        BlackboardSlot<MathLib::ZVector3>(BlackboardKey::steeringVectors[1]),
+        BlackboardSlot<MathLib::ZVector3>(BlackboardKey::steeringVectors[2]),
+        BlackboardSlot<MathLib::ZVector3>(BlackboardKey::steeringVectors[3]),
+        BlackboardSlot<MathLib::ZVector3>(BlackboardKey::steeringVectors[4]),
+    };
 };
 
 // Steering whose speed limit follows the distance to a target: farSpeed at
