@@ -121,4 +121,25 @@ TEST_F(AvoidanceLeafTest, TheProbeStretchesForwardWithTheShipsSpeed)
     EXPECT_EQ(TransformOf(probe).m_position.z, -3.0f);
 }
 
+// A probe replaced, renamed or taken off the ship is looked for again.
+TEST_F(AvoidanceLeafTest, TheProbeIsFoundAgainWhenItChanges)
+{
+    L_ObsAvoidance& avoidance = Make<L_ObsAvoidance>();
+    tree.blackboard.Write("maxSpeed", 20.0f);
+    BodyOf(ship).velocity = ZVector3(0.0f, 0.0f, -20.0f);
+    avoidance.Tick();
+    EXPECT_EQ(TransformOf(probe).m_scale.z, 3.0f);
+
+    probe->name = "Spare";
+    GameObject* const second = Spawn("ObsCol");
+    ASSERT_TRUE(second->SetParent(ship->id));
+    avoidance.Tick();
+    EXPECT_EQ(TransformOf(second).m_scale.z, 3.0f);
+
+    second->RemoveParent();
+    avoidance.Tick();
+    EXPECT_EQ(Output(), "L_ObsAvoidance \"\": no child \"ObsCol\" carrying the probe\n");
+    EXPECT_EQ(*tree.blackboard.Read<ZVector3>("obsAvoidanceVec"), ZVector3());
+}
+
 } // namespace

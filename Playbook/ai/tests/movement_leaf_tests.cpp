@@ -227,4 +227,31 @@ TEST_F(MovementLeafTest, DisengageDrawsAFleePointOffTheHeadingAndSucceedsThere)
     EXPECT_EQ(disengage.Tick(), BTBaseNode::SUCCESS);
 }
 
+// The target is whichever object carries the tag now: the first one gone
+// or retagged, the next one is chased.
+TEST_F(MovementLeafTest, ChaseFollowsTheTagFromObjectToObject)
+{
+    GameObject* const first = SpawnPlayer(ZVector3(0.0f, 0.0f, -10.0f));
+    GameObject* const second = SpawnPlayer(ZVector3(0.0f, 0.0f, -20.0f));
+    L_Chase& chase = Fresh<L_Chase>();
+    chase.Tick();
+    EXPECT_EQ(MoveTarget(), ZVector3(0.0f, 0.0f, -10.0f));
+    first->tag = "Wreck";
+    chase.Tick();
+    EXPECT_EQ(MoveTarget(), ZVector3(0.0f, 0.0f, -20.0f));
+    first->tag = "Player";
+    second->Destroy();
+    RunFrames(1);
+    chase.Tick();
+    EXPECT_EQ(MoveTarget(), ZVector3(0.0f, 0.0f, -10.0f));
+    first->Destroy();
+    RunFrames(1);
+    tree.blackboard.Write("moveTarget", ZVector3(1.0f, 1.0f, 1.0f));
+    chase.Tick();
+    EXPECT_EQ(MoveTarget(), ZVector3(1.0f, 1.0f, 1.0f)) << "no target: nothing written";
+    SpawnPlayer(ZVector3(0.0f, 0.0f, -30.0f));
+    chase.Tick();
+    EXPECT_EQ(MoveTarget(), ZVector3(0.0f, 0.0f, -30.0f));
+}
+
 } // namespace
