@@ -118,12 +118,18 @@ Rigidbody* LeafNode::OwnerBody()
     return body;
 }
 
-GameObject* LeafNode::FindTagged(const std::string& tag)
+GameObject* LeafNode::FindPlaced(const std::string& tag, OwnerComponents& parts)
 {
     GameObject* const found = FirstTagged(tag);
     if (found == nullptr)
     {
         ReportMissingOnce("object tagged \"" + tag + "\"");
+        return nullptr;
+    }
+    if (parts.GetTransform(found) == nullptr)
+    {
+        ReportMissingOnce("Transform on the object tagged \"" + tag + "\"");
+        return nullptr;
     }
     return found;
 }

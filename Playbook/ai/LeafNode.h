@@ -3,6 +3,7 @@
 #include "ai/BTBaseNode.h"
 
 #include "math/Vector3.h"
+#include "physics/OwnerComponents.h"
 #include "runtime/GameObject.h"
 
 #include <string>
@@ -29,8 +30,9 @@ protected:
     // Both reported when missing.
     Transform*    OwnerTransform();
     Rigidbody*    OwnerBody();
-    // The first object with the tag; null, reported, when none has it.
-    GameObject*   FindTagged(const std::string& tag);
+    // The first object with the tag, when it has a Transform, which parts
+    // then holds; null, reported, otherwise.
+    GameObject*   FindPlaced(const std::string& tag, OwnerComponents& parts);
     // With useExternal set, a string "targetTag" of the External Blackboard
     // replaces targetTag.
     void          ApplyExternalTarget(bool useExternal, std::string& targetTag) const;

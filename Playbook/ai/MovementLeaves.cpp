@@ -57,16 +57,12 @@ void L_Chase::OnInitialise()
 NodeStatus L_Chase::Update()
 {
     ApplyExternalTarget(useExternal, targetTag);
-    GameObject* const target = FindTagged(targetTag);
-    const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
-    if (targetTransform == nullptr)
+    GameObject* const target = FindPlaced(targetTag, targetParts);
+    if (target == nullptr)
     {
-        if (target != nullptr)
-        {
-            ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
-        }
         return RUNNING;
     }
+    const Transform* const targetTransform = targetParts.GetTransform(target);
     Blackboard* const blackboard = OwnBlackboard();
     keys.Announce(blackboard, targetTransform->m_world_pos, withArrival, arrivalRad);
 
@@ -105,17 +101,13 @@ void L_Flee::OnInitialise()
 NodeStatus L_Flee::Update()
 {
     ApplyExternalTarget(useExternal, targetTag);
-    GameObject* const target = FindTagged(targetTag);
-    const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
-    const Transform* const transform = targetTransform != nullptr ? OwnerTransform() : nullptr;
+    GameObject* const target = FindPlaced(targetTag, targetParts);
+    const Transform* const transform = target != nullptr ? OwnerTransform() : nullptr;
     if (transform == nullptr)
     {
-        if (target != nullptr && targetTransform == nullptr)
-        {
-            ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
-        }
         return RUNNING;
     }
+    const Transform* const targetTransform = targetParts.GetTransform(target);
     const ZVector3 toTarget = targetTransform->m_world_pos - transform->m_world_pos;
     keys.Announce(OwnBlackboard(), transform->m_world_pos - toTarget.Normalized() * fleeDistance, withArrival,
                   arrivalRad);
@@ -235,16 +227,12 @@ NodeStatus L_MoveToObjFront::Update()
 
 bool L_MoveToObjFront::ChooseFrontPoint()
 {
-    GameObject* const target = FindTagged(targetTag);
-    const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
-    if (targetTransform == nullptr)
+    GameObject* const target = FindPlaced(targetTag, targetParts);
+    if (target == nullptr)
     {
-        if (target != nullptr)
-        {
-            ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
-        }
         return false;
     }
+    const Transform* const targetTransform = targetParts.GetTransform(target);
     ZVector3 up;
     ZVector3 forward;
     ModelAxes(*targetTransform, up, forward);

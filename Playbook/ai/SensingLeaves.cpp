@@ -16,17 +16,12 @@ L_ProximityDetection::L_ProximityDetection(BehaviourTree* const tree)
 void L_ProximityDetection::OnInitialise()
 {
     ApplyExternalTarget(useExternal, targetTag);
-    GameObject* const target = FindTagged(targetTag);
-    const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
-    const Transform* const transform = targetTransform != nullptr ? OwnerTransform() : nullptr;
+    GameObject* const target = FindPlaced(targetTag, targetParts);
+    const Transform* const transform = target != nullptr ? OwnerTransform() : nullptr;
     targetFound = transform != nullptr;
     if (targetFound)
     {
-        toTarget = targetTransform->m_world_pos - transform->m_world_pos;
-    }
-    else if (target != nullptr && targetTransform == nullptr)
-    {
-        ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
+        toTarget = targetParts.GetTransform(target)->m_world_pos - transform->m_world_pos;
     }
 }
 

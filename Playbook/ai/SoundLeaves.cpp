@@ -20,18 +20,13 @@ void L_DistBasedSound::OnInitialise()
 NodeStatus L_DistBasedSound::Update()
 {
     ApplyExternalTarget(useExternal, targetTag);
-    GameObject* const target = FindTagged(targetTag);
-    const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
-    const Transform* const transform = targetTransform != nullptr ? OwnerTransform() : nullptr;
+    GameObject* const target = FindPlaced(targetTag, targetParts);
+    const Transform* const transform = target != nullptr ? OwnerTransform() : nullptr;
     if (transform == nullptr)
     {
-        if (target != nullptr && targetTransform == nullptr)
-        {
-            ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
-        }
         return RUNNING;
     }
-    FollowDistance((targetTransform->m_world_pos - transform->m_world_pos).LengthSq());
+    FollowDistance((targetParts.GetTransform(target)->m_world_pos - transform->m_world_pos).LengthSq());
     if (countdown > 0.0f)
     {
         countdown -= ZTime::GetInstance().deltaTime;

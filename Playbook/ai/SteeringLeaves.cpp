@@ -155,18 +155,13 @@ NodeStatus L_DistBasedSteering::Update()
 
 void L_DistBasedSteering::FollowTarget()
 {
-    GameObject* const target = FindTagged(targetTag);
+    GameObject* const target = FindPlaced(targetTag, targetParts);
     Transform* const transform = target != nullptr ? OwnerTransform() : nullptr;
     if (transform == nullptr)
     {
         return;
     }
     const Transform* const targetTransform = targetParts.GetTransform(target);
-    if (targetTransform == nullptr)
-    {
-        ReportMissingOnce("Transform on the object tagged \"" + targetTag + "\"");
-        return;
-    }
     const ZVector3 toTarget = targetTransform->m_world_pos - transform->m_world_pos;
     const float distanceSq = toTarget.LengthSq();
     const float distance = std::sqrt(distanceSq);

@@ -42,7 +42,7 @@ L_LaserProj::L_LaserProj(BehaviourTree* const tree) : LeafNode(tree, NodeKind::L
 
 int L_LaserProj::SpreadBound(const Transform& ship)
 {
-    GameObject* const target = FindTagged(targetTag);
+    GameObject* const target = FindPlaced(targetTag, targetParts);
     const Transform* const targetTransform = target != nullptr ? targetParts.GetTransform(target) : nullptr;
     const bool facingAway = targetTransform != nullptr && MathLib::Dot(targetTransform->m_forward, ship.m_forward) < 0.0f;
     return facingAway ? 2 * spreadAngle + 1 : spreadAngle + 1;
@@ -98,7 +98,7 @@ NodeStatus L_LaserProj::Update()
         }
     }
 
-    GameObject* const player = FindTagged(cPlayerTag);
+    GameObject* const player = FindPlaced(cPlayerTag, playerParts);
     if (const Transform* const playerTransform = player != nullptr ? playerParts.GetTransform(player) : nullptr)
     {
         PlayFireSound(cLaserSound, FireVolume(*playerTransform, *transform, 0.15f, 51.0f));
@@ -117,7 +117,7 @@ NodeStatus L_FighterMissiles::Update()
     {
         return SUCCESS;
     }
-    GameObject* const player = FindTagged(cPlayerTag);
+    GameObject* const player = FindPlaced(cPlayerTag, playerParts);
     const Transform* const playerTransform = player != nullptr ? playerParts.GetTransform(player) : nullptr;
     const float volume = playerTransform != nullptr ? FireVolume(*playerTransform, *transform, 0.2f, 71.0f) : 0.0f;
     const float step = 360.0f / static_cast<float>(missileCount);

@@ -1,5 +1,6 @@
 #include "ai/tests/AiSceneTest.h"
 
+#include "math/Rotation.h"
 #include "physics/Rigidbody.h"
 #include "runtime/Transform.h"
 
@@ -30,6 +31,18 @@ std::string ObjectBlock(const std::string& prefab, const std::string& name, cons
 }
 
 } // namespace
+
+void ExpectNear(const ZVector3& actual, const ZVector3& expected, const float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+float Degrees(const ZVector3& a, const ZVector3& b)
+{
+    return MathLib::Angle(a.Normalized(), b.Normalized()) * 180.0f / 3.14159265f;
+}
 
 void AiSceneTest::SetUp()
 {

@@ -12,6 +12,11 @@
 class Rigidbody;
 class Transform;
 
+// Each component within tolerance.
+void  ExpectNear(const MathLib::ZVector3& actual, const MathLib::ZVector3& expected, float tolerance = 1e-4f);
+// The angle between two directions, in degrees.
+float Degrees(const MathLib::ZVector3& a, const MathLib::ZVector3& b);
+
 // Gameplay scenes of AI ships: the prefabs the leaves instantiate, a fighter
 // prefab, the player. Frames run at a quarter of a second.
 class AiSceneTest : public GameplayTest

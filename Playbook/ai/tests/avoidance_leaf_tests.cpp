@@ -13,13 +13,6 @@ using MathLib::ZVector3;
 namespace
 {
 
-void ExpectNear(const ZVector3& actual, const ZVector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 // The ship heads down -Z; its probe "ObsCol", a sphere of radius 3, sits 3
 // ahead of it. Obstacles are spheres of radius 1 that physics finds
 // touching the probe.

@@ -22,18 +22,6 @@ namespace
 
 const float cPi = 3.14159265f;
 
-float Degrees(const ZVector3& a, const ZVector3& b)
-{
-    return MathLib::Angle(a.Normalized(), b.Normalized()) * 180.0f / cPi;
-}
-
-void ExpectNear(const ZVector3& actual, const ZVector3& expected, const float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 using CombatLeafTest = LeafTest;
 
 struct SightCase

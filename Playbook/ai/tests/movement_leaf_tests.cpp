@@ -15,18 +15,6 @@ using MathLib::ZVector3;
 namespace
 {
 
-void ExpectNear(const ZVector3& actual, const ZVector3& expected, const float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-float Degrees(const ZVector3& a, const ZVector3& b)
-{
-    return MathLib::Angle(a.Normalized(), b.Normalized()) * 180.0f / 3.14159265f;
-}
-
 class MovementLeafTest : public LeafTest
 {
 protected:

@@ -12,13 +12,6 @@ using MathLib::ZVector3;
 namespace
 {
 
-void ExpectNear(const ZVector3& actual, const ZVector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 class SteeringLeafTest : public LeafTest
 {
 protected:
