@@ -5,7 +5,6 @@
 #include "ai/SoundLeaves.h"
 #include "ai/WeaponLeaves.h"
 #include "enemies/AIProjectileBehaviour.h"
-#include "math/Rotation.h"
 #include "physics/Rigidbody.h"
 #include "player/CommonShipSys.h"
 #include "runtime/Transform.h"

@@ -1,11 +1,9 @@
 #include "ai/tests/AiSceneTest.h"
 
 #include "ai/MovementLeaves.h"
-#include "math/Rotation.h"
 #include "physics/Rigidbody.h"
 #include "runtime/Transform.h"
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
