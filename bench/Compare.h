@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            // With repetitions the median stands for the case; without, the one run.
+            // With repetitions the median stands for the case, or the minimum
+            // where the benchmark computes one (on a busy machine the other
+            // runs only ever add time); without, the one run.
+            const bool minimum = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median && !minimum))
             {
                 continue;
             }
-            if (!median && run.repetitions > 1)
+            if (!median && !minimum && run.repetitions > 1)
             {
                 continue;
             }
@@ -40,6 +44,15 @@ public:
             const std::string caseName = name.substr(0, slash);
             const std::string side = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
             const double seconds = run.GetAdjustedRealTime();
+            const std::string key = side + "/" + caseName;
+            if (median && minimumTaken.count(key) != 0)
+            {
+                continue;
+            }
+            if (minimum)
+            {
+                minimumTaken.insert(key);
+            }
             if (side == "ours")
             {
                 ours[caseName] = seconds;
@@ -80,6 +93,7 @@ public:
 private:
     std::map<std::string, double> ours;
     std::map<std::string, double> theirs;
+    std::set<std::string>         minimumTaken;
 };
 
 inline int RunComparisons(int argc, char** argv)

@@ -1,24 +1,43 @@
-// One frame of 1,000 enemy fighters, and of 50, whose trees stay in the cache.
-// Ours: each fighter is a T_Fighter whose tree has the fighter's 22 nodes (the
-// same composites and decorators), with stub leaves that read and write the
-// blackboard keys the real leaves use. Theirs: a state machine per fighter,
-// written by hand, that makes the same decisions with its keys in a plain
+// One frame of enemy fighters under their trees against a hand-written state
+// machine making the same decisions.
+//
+// Stub leaves: 1,000 fighters, and 50 whose trees stay in the cache. Each
+// fighter is a T_Fighter whose tree has the fighter's 22 nodes (the same
+// composites and decorators) with stub leaves that read and write the
+// blackboard keys the real leaves use; the machine keeps its keys in a plain
 // struct. The leaves' work and statuses are the same functions on both sides,
 // so the difference is what the tree costs. Before timing, both sides run 600
 // frames and must agree on every leaf call.
+//
+// Real fighters: one behaviour pass over 1,000 ships carrying a T_Fighter
+// built by its Start, the player out of range, against the same machine
+// ticking those ships' own leaf objects in the tree's order. Before timing,
+// both fleets fly side by side, the player far and then among them, and must
+// agree on every velocity, position and key.
 
 #include "Compare.h"
 
 #include "ai/Composites.h"
+#include "ai/DecoratorNode.h"
 #include "ai/Decorators.h"
+#include "ai/LeafNode.h"
 #include "ai/T_Fighter.h"
+#include "math/Random.h"
 #include "math/Vector3.h"
+#include "physics/Rigidbody.h"
+#include "runtime/Factory.h"
+#include "runtime/GameObject.h"
+#include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,7 +340,8 @@ struct TreeFighters
     }
 };
 
-// Theirs: the same fighter as a hand-written state machine.
+// Theirs: the same fighter as a hand-written state machine. Leaves runs a
+// leaf by slot and stops one that is running, as a tree aborts it.
 struct FighterKeys
 {
     float    disengageFleeDistance = 50.0f;
@@ -333,14 +353,16 @@ struct FighterKeys
     float    maxSteeringForce = 0.4f;
 };
 
+template<typename Leaves>
 class FighterMachine
 {
 public:
     void Frame()
     {
-        if (Decide(body, cHealth) == BTBaseNode::FAILURE)
+        if (leaves.Run(cHealth) != BTBaseNode::SUCCESS)
         {
             // Leaving combat drops every manoeuvre and wait in progress.
+            leaves.StopCombat();
             evadeStep = 0;
             attacking = false;
             missileChosen = false;
@@ -351,46 +373,37 @@ public:
         {
             Manoeuvre();
             Attack();
-            AvoidWork(body, keys.maxSpeed, keys.obsAvoidanceVec);
-            Decide(body, cAvoid);
-            SteerWork(body, keys.moveTarget, keys.obsAvoidanceVec, keys.withArrival, keys.arrivalRad, keys.maxSpeed,
-                      keys.maxSteeringForce);
-            Decide(body, cSteer);
+            leaves.Run(cAvoid);
+            leaves.Run(cSteer);
         }
-        Decide(body, cDeath);
+        leaves.Run(cDeath);
     }
 
-    FighterKeys keys;
-    Body        body;
+    Leaves leaves;
 
 private:
-    NodeStatus Move(const int slot, const float reference)
-    {
-        const NodeStatus result = Decide(body, slot);
-        MoveWork(body, slot, reference, keys.moveTarget, keys.withArrival, keys.arrivalRad);
-        return result;
-    }
-
-    // Evade when something is close: disengage, then get in front; else chase.
+    // Evade when something is close: disengage, then get in front; else
+    // chase. A chase in progress stops once evading has had its turn.
     void Manoeuvre()
     {
         if (evadeStep == 0)
         {
-            evadeStep = Decide(body, cClose) == BTBaseNode::SUCCESS ? 1 : 0;
-        }
-        if (evadeStep == 1 && Move(cDisengage, keys.disengageFleeDistance) == BTBaseNode::SUCCESS)
-        {
-            evadeStep = 2;
-        }
-        if (evadeStep == 2 && Move(cFront, keys.maxSpeed) == BTBaseNode::SUCCESS)
-        {
-            evadeStep = 0;
-            return;
+            evadeStep = leaves.Run(cClose) == BTBaseNode::SUCCESS ? 1 : 0;
         }
         if (evadeStep == 0)
         {
-            Move(cChase, keys.maxSpeed);
+            leaves.Run(cChase);
+            return;
         }
+        if (evadeStep == 1 && leaves.Run(cDisengage) == BTBaseNode::SUCCESS)
+        {
+            evadeStep = 2;
+        }
+        if (evadeStep == 2 && leaves.Run(cFront) == BTBaseNode::SUCCESS)
+        {
+            evadeStep = 0;
+        }
+        leaves.Stop(cChase);
     }
 
     // The laser every 0.2 s while in range; out of range, a missile volley
@@ -400,7 +413,7 @@ private:
         if (!attacking)
         {
             missileChosen = false;
-            if (Decide(body, cSight) != BTBaseNode::SUCCESS)
+            if (leaves.Run(cSight) != BTBaseNode::SUCCESS)
             {
                 return;
             }
@@ -408,7 +421,7 @@ private:
         attacking = true;
         if (!missileChosen)
         {
-            if (Decide(body, cInRange) == BTBaseNode::SUCCESS)
+            if (leaves.Run(cInRange) == BTBaseNode::SUCCESS)
             {
                 attacking = Wait(laserWaiting, laserElapsed, cLaserDelay, cLaser);
                 return;
@@ -430,8 +443,7 @@ private:
         waiting = !(elapsed >= seconds);
         if (!waiting)
         {
-            Fire(body, slot);
-            Decide(body, slot);
+            leaves.Run(slot);
         }
         return waiting;
     }
@@ -445,23 +457,66 @@ private:
     float missileElapsed = 0.0f;
 };
 
+// The stub leaves' work on the machine's own keys; nothing runs between
+// frames, so stopping a leaf does nothing.
+struct StubLeaves
+{
+    NodeStatus Run(const int slot)
+    {
+        switch (slot)
+        {
+        case cDisengage:
+            return Move(slot, keys.disengageFleeDistance);
+        case cFront:
+        case cChase:
+            return Move(slot, keys.maxSpeed);
+        case cLaser:
+        case cMissiles:
+            Fire(body, slot);
+            return Decide(body, slot);
+        case cAvoid:
+            AvoidWork(body, keys.maxSpeed, keys.obsAvoidanceVec);
+            return Decide(body, slot);
+        case cSteer:
+            SteerWork(body, keys.moveTarget, keys.obsAvoidanceVec, keys.withArrival, keys.arrivalRad, keys.maxSpeed,
+                      keys.maxSteeringForce);
+            return Decide(body, slot);
+        default:
+            return Decide(body, slot);
+        }
+    }
+
+    void Stop(int) {}
+    void StopCombat() {}
+
+    NodeStatus Move(const int slot, const float reference)
+    {
+        const NodeStatus result = Decide(body, slot);
+        MoveWork(body, slot, reference, keys.moveTarget, keys.withArrival, keys.arrivalRad);
+        return result;
+    }
+
+    FighterKeys keys;
+    Body        body;
+};
+
 // One object per fighter, as the trees are.
 struct MachineFighters
 {
-    std::vector<std::unique_ptr<FighterMachine>> fighters;
+    std::vector<std::unique_ptr<FighterMachine<StubLeaves>>> fighters;
 
     explicit MachineFighters(const int count)
     {
         for (int i = 0; i < count; ++i)
         {
-            fighters.push_back(std::make_unique<FighterMachine>());
-            fighters.back()->body.index = i;
+            fighters.push_back(std::make_unique<FighterMachine<StubLeaves>>());
+            fighters.back()->leaves.body.index = i;
         }
     }
 
     void Frame()
     {
-        for (const std::unique_ptr<FighterMachine>& fighter : fighters)
+        for (const std::unique_ptr<FighterMachine<StubLeaves>>& fighter : fighters)
         {
             fighter->Frame();
         }
@@ -491,7 +546,7 @@ struct Fleet
             machines.Frame();
             for (std::size_t i = 0; i < trees.bodies.size(); ++i)
             {
-                if (!SameBodies(trees.bodies[i], machines.fighters[i]->body))
+                if (!SameBodies(trees.bodies[i], machines.fighters[i]->leaves.body))
                 {
                     return false;
                 }
@@ -552,11 +607,321 @@ void FighterFrameTheirs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Real fighters.
+
+constexpr int   cRealFrames = 120;
+constexpr float cGridSpacing = 6.0f;
+
+// The leaves of a fighter's tree by slot, found by name.
+const char* const cLeafNames[cSlotCount] = {
+    "L_HealthShieldDetection", "L_ProximityDetection",  "L_Disengage",       "L_MoveToObjFront",
+    "L_Chase",                 "L_ProximityDetection2", "L_ProximityDetection3", "L_LaserProj",
+    "L_FighterMissiles",       "L_ObsAvoidance",        "L_DistBasedSteering",   "L_CheckDeath",
+};
+
+BTBaseNode* FindNode(BTBaseNode* const node, const std::string& name)
+{
+    if (node == nullptr || node->name == name)
+    {
+        return node;
+    }
+    if (CompositeNode* const composite = dynamic_cast<CompositeNode*>(node))
+    {
+        for (BTBaseNode* const child : composite->children)
+        {
+            if (BTBaseNode* const found = FindNode(child, name))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    DecoratorNode* const decorator = dynamic_cast<DecoratorNode*>(node);
+    return decorator != nullptr ? FindNode(decorator->child, name) : nullptr;
+}
+
+// A ship's own leaves, ticked by the tick rule as its tree ticks them; a
+// leaf the tree would abort is aborted.
+struct ShipLeaves
+{
+    NodeStatus Run(const int slot) { return nodes[static_cast<std::size_t>(slot)]->Tick(); }
+
+    void Stop(const int slot)
+    {
+        BTBaseNode* const node = nodes[static_cast<std::size_t>(slot)];
+        if (node->status == BTBaseNode::RUNNING)
+        {
+            node->Abort();
+        }
+    }
+
+    // Every leaf below the combat parallel, in the tree's order.
+    void StopCombat()
+    {
+        for (int slot = cClose; slot <= cSteer; ++slot)
+        {
+            Stop(slot);
+        }
+    }
+
+    std::array<BTBaseNode*, cSlotCount> nodes{};
+};
+
+Interface::Factory& Factory()
+{
+    return *Interface::Factory::GetInstance();
+}
+
+Transform& TransformOf(GameObject* const object)
+{
+    return *object->GetComponent<Transform>();
+}
+
+void Refresh(Transform& transform)
+{
+    transform.m_matrixValid = false;
+    transform.ApplyTRS();
+}
+
+// Ships of a cube of 10 a side around the origin, each with a Rigidbody, a
+// CommonShipSys, a T_Fighter built by its Start and the probe child its
+// avoidance looks for.
+struct ShipFleet
+{
+    explicit ShipFleet(const int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            GameObject* const ship = Factory().CreateGameObject("Fighter", false);
+            ship->tag = "Enemy";
+            for (const char* const component : { "Transform", "Rigidbody", "CommonShipSys" })
+            {
+                Factory().AddComponent(ship, component, false);
+            }
+            TransformOf(ship).m_scale = ZVector3(1.0f, 1.0f, 1.0f);
+            GameObject* const probe = Factory().CreateGameObject("ObsCol", false);
+            Factory().AddComponent(probe, "Transform", false);
+            TransformOf(probe).m_scale = ZVector3(1.0f, 1.0f, 1.0f);
+            probe->SetParent(ship->id);
+            T_Fighter* const tree = dynamic_cast<T_Fighter*>(Factory().AddComponent(ship, "T_Fighter", false));
+            tree->CallStartFn();
+            ships.push_back(ship);
+            trees.push_back(tree);
+        }
+        Place();
+    }
+
+    void Place()
+    {
+        for (std::size_t i = 0; i < ships.size(); ++i)
+        {
+            const float x = static_cast<float>(i % 10);
+            const float y = static_cast<float>(i / 10 % 10);
+            const float z = static_cast<float>(i / 100);
+            Transform& transform = TransformOf(ships[i]);
+            transform.m_position = (ZVector3(x, y, z) - ZVector3(4.5f, 4.5f, 4.5f)) * cGridSpacing;
+            ships[i]->GetComponent<Rigidbody>()->velocity = ZVector3();
+            Refresh(transform);
+        }
+    }
+
+    // What the physics step does to them: positions by velocity.
+    void Fly()
+    {
+        for (GameObject* const ship : ships)
+        {
+            Transform& transform = TransformOf(ship);
+            transform.m_position += ship->GetComponent<Rigidbody>()->velocity * cFrameTime;
+            Refresh(transform);
+        }
+    }
+
+    std::vector<GameObject*> ships;
+    std::vector<T_Fighter*>  trees;
+};
+
+bool SameKeys(const Blackboard& a, const Blackboard& b)
+{
+    return *a.Read<ZVector3>("moveTarget") == *b.Read<ZVector3>("moveTarget") &&
+           *a.Read<ZVector3>("obsAvoidanceVec") == *b.Read<ZVector3>("obsAvoidanceVec") &&
+           *a.Read<float>("maxSpeed") == *b.Read<float>("maxSpeed") &&
+           *a.Read<float>("maxSteeringForce") == *b.Read<float>("maxSteeringForce") &&
+           *a.Read<float>("arrivalRad") == *b.Read<float>("arrivalRad") &&
+           *a.Read<bool>("withArrival") == *b.Read<bool>("withArrival");
+}
+
+struct RealFleets
+{
+    explicit RealFleets(const int count) : treeShips(count), machineShips(count)
+    {
+        player = Factory().CreateGameObject("PlayerShip", false);
+        player->tag = "Player";
+        Factory().AddComponent(player, "Transform", false);
+        Factory().AddComponent(player, "Rigidbody", false);
+        for (T_Fighter* const tree : machineShips.trees)
+        {
+            machines.push_back(std::make_unique<FighterMachine<ShipLeaves>>());
+            for (int slot = 0; slot < cSlotCount; ++slot)
+            {
+                machines.back()->leaves.nodes[static_cast<std::size_t>(slot)] = FindNode(tree->root, cLeafNames[slot]);
+            }
+        }
+        PlacePlayer(ZVector3(0.0f, 0.0f, -1000.0f));
+    }
+
+    void PlacePlayer(const ZVector3& position)
+    {
+        TransformOf(player).m_position = position;
+        Refresh(TransformOf(player));
+    }
+
+    void TreePass()
+    {
+        for (T_Fighter* const tree : treeShips.trees)
+        {
+            tree->Update();
+        }
+    }
+
+    void MachinePass()
+    {
+        for (const std::unique_ptr<FighterMachine<ShipLeaves>>& machine : machines)
+        {
+            machine->Frame();
+        }
+    }
+
+    // Each side flies on its own from the same random sequence: the player
+    // far, then among the ships, where they evade, shoot and fire volleys.
+    bool SameFlights()
+    {
+        const ZVector3 stations[] = { ZVector3(0.0f, 0.0f, -1000.0f), ZVector3(0.0f, 0.0f, 0.0f) };
+        for (const ZVector3& station : stations)
+        {
+            PlacePlayer(station);
+            MathLib::SeedRand(1);
+            for (int f = 0; f < cRealFrames; ++f)
+            {
+                TreePass();
+                treeShips.Fly();
+            }
+            MathLib::SeedRand(1);
+            for (int f = 0; f < cRealFrames; ++f)
+            {
+                MachinePass();
+                machineShips.Fly();
+            }
+            for (std::size_t i = 0; i < treeShips.ships.size(); ++i)
+            {
+                GameObject* const a = treeShips.ships[i];
+                GameObject* const b = machineShips.ships[i];
+                if (a->GetComponent<Rigidbody>()->velocity != b->GetComponent<Rigidbody>()->velocity ||
+                    TransformOf(a).m_position != TransformOf(b).m_position ||
+                    !SameKeys(treeShips.trees[i]->blackboard, machineShips.trees[i]->blackboard))
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    ShipFleet                                              treeShips;
+    ShipFleet                                              machineShips;
+    std::vector<std::unique_ptr<FighterMachine<ShipLeaves>>> machines;
+    GameObject*                                            player = nullptr;
+};
+
+RealFleets& TheRealFleets()
+{
+    static std::unique_ptr<RealFleets> fleets;
+    if (fleets == nullptr)
+    {
+        ZTime::GetInstance().deltaTime = cFrameTime;
+        Factory().RegisterCoreComponents();
+        fleets = std::make_unique<RealFleets>(cFighters);
+        // Among the ships the weapons find no prefabs and say so; the
+        // comparison needs none.
+        std::ostringstream silenced;
+        std::streambuf* const console = std::cout.rdbuf(silenced.rdbuf());
+        const bool same = fleets->SameFlights();
+        std::cout.rdbuf(console);
+        if (!same)
+        {
+            std::fprintf(stderr, "the real fighters fly differently under the tree and the state machine\n");
+            std::exit(1);
+        }
+        fleets->treeShips.Place();
+        fleets->machineShips.Place();
+        fleets->PlacePlayer(ZVector3(0.0f, 0.0f, -1000.0f));
+    }
+    return *fleets;
+}
+
+void FighterPassOurs(benchmark::State& state)
+{
+    RealFleets& fleets = TheRealFleets();
+    for (auto _ : state)
+    {
+        fleets.TreePass();
+    }
+    state.SetItemsProcessed(state.iterations() * cFighters);
+}
+
+void FighterPassTheirs(benchmark::State& state)
+{
+    RealFleets& fleets = TheRealFleets();
+    for (auto _ : state)
+    {
+        fleets.MachinePass();
+    }
+    state.SetItemsProcessed(state.iterations() * cFighters);
+}
+
 } // namespace
 
 BENCHMARK(FighterFrameOurs)->Name("FighterFrame1000/ours")->Arg(cFighters);
 BENCHMARK(FighterFrameTheirs)->Name("FighterFrame1000/theirs")->Arg(cFighters);
 BENCHMARK(FighterFrameOurs)->Name("FighterFrame50/ours")->Arg(50);
 BENCHMARK(FighterFrameTheirs)->Name("FighterFrame50/theirs")->Arg(50);
+// The fleets do not stay in the cache, so other programs on the machine
+// slow them by bursts: repetitions in random order, the fastest standing for
+// each side.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
-ORRELUNE_BENCH_MAIN()
+BENCHMARK(FighterPassOurs)
+    ->Name("FighterPass1000/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(FighterPassTheirs)
+    ->Name("FighterPass1000/theirs")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    // Repetitions interleaved unless the command line says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    double passMicroseconds = 0.0;
+    if (reporter.OursSeconds("FighterPass1000", passMicroseconds))
+    {
+        std::printf("\nreal T_Fighter, player out of range: %.1f ns per fighter per frame\n",
+                    passMicroseconds * 1000.0 / cFighters);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,11 @@ int Rand()
     return static_cast<int>((randState >> 16) & 0x7FFFu);
 }
 
+int RandBelow(const int n)
+{
+    return n > 0 ? Rand() % n : 0;
+}
+
 void SeedRand(unsigned seed)
 {
     randState = seed;

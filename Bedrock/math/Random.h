@@ -10,6 +10,9 @@ const int cRandMax = 32767;
 
 // The next number, 0 to cRandMax.
 int  Rand();
+// The next number reduced below n (Rand() % n); 0, drawing nothing, when n is
+// 0 or less.
+int  RandBelow(int n);
 // Starts the sequence again from seed; 1 is the start-up seed.
 void SeedRand(unsigned seed);
 

@@ -3,6 +3,7 @@
 #include "ai/BTBaseNode.h"
 #include "ai/Blackboard.h"
 
+#include "physics/OwnerComponents.h"
 #include "runtime/Monobehaviour.h"
 
 #include <string>
@@ -29,6 +30,10 @@ public:
 
     // One tick of the root; nothing before Start has set one.
     void         TickRoot();
+    // The Transform and Rigidbody of the object carrying the tree, looked up
+    // again only after the stores changed; null without either.
+    Transform*   OwnerTransform();
+    Rigidbody*   OwnerBody();
 
     std::string  name;
     BTBaseNode*  root = nullptr;
@@ -37,4 +42,27 @@ public:
     Blackboard   blackboard;
     // Only T_WingDrone looks at it.
     bool         treeEnabled = false;
+
+protected:
+    // A Start run again builds afresh: the old nodes go, and the keys
+    // and values they published.
+    void         ClearNodes();
+    // A node of this tree named nodeName, linked under parent, or the root
+    // without one.
+    template<typename Node>
+    Node*        AddNode(BTBaseNode* parent, const char* nodeName);
+
+private:
+    void         Link(BTBaseNode* parent, BTBaseNode* node);
+
+    OwnerComponents ownerParts;
 };
+
+template<typename Node>
+Node* BehaviourTree::AddNode(BTBaseNode* parent, const char* nodeName)
+{
+    Node* const node = new Node(this);
+    node->name = nodeName;
+    Link(parent, node);
+    return node;
+}

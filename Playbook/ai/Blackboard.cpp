@@ -62,6 +62,7 @@ Blackboard& Blackboard::operator=(const Blackboard& other)
     {
         Blackboard copy(other);
         std::swap(entries, copy.entries);
+        stamp = NextStamp();
     }
     return *this;
 }
@@ -82,6 +83,17 @@ bool Blackboard::Has(const std::string& key) const
 const Blackboard::EntryMap& Blackboard::Entries() const
 {
     return entries;
+}
+
+unsigned long long Blackboard::Stamp() const
+{
+    return stamp;
+}
+
+unsigned long long Blackboard::NextStamp()
+{
+    static unsigned long long last = 0;
+    return ++last;
 }
 
 void Blackboard::ReportTypeClash(const std::string& key, const VarEntry& entry, const std::string& written)

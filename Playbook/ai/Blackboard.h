@@ -25,7 +25,8 @@ using BlackboardValueTypes = BlackboardTypes<int, long, float, bool, std::string
 // variable, every entry owns its value: a heap object of the type the key was
 // first given, which the key keeps. Keys are never removed and map entries
 // never move, so a value found once stays where it is while the blackboard
-// lives.
+// lives; its stamp changes whenever a key gains a value or the whole store is
+// replaced, after which a key found missing may be there.
 class Blackboard
 {
 public:
@@ -51,6 +52,8 @@ public:
     void            Publish(const std::string& key, const T& value);
 
     const EntryMap& Entries() const;
+    // Unique among all blackboards ever made.
+    unsigned long long Stamp() const;
 
 private:
     template<typename T>
@@ -60,8 +63,10 @@ private:
     // Both go by the type the entry holds, never by its type word.
     static void     FreeValue(VarEntry& entry);
     static std::any CopyValue(const VarEntry& entry);
+    static unsigned long long NextStamp();
 
-    EntryMap        entries;
+    EntryMap           entries;
+    unsigned long long stamp = NextStamp();
 };
 
 template<typename T>
@@ -86,6 +91,7 @@ bool Blackboard::Write(const std::string& key, const T& value)
     {
         entry.value = new T(value);
         entry.typeName = VariableTypeWord<T>();
+        stamp = NextStamp();
         return true;
     }
     T* const* const held = std::any_cast<T*>(&entry.value);
@@ -108,4 +114,62 @@ void Blackboard::Publish(const std::string& key, const T& value)
         return;
     }
     Write(key, value);
+}
+
+// One key of a blackboard as a node reads or writes it on every tick: looked
+// up again only once the blackboard's stamp has changed. The key string must
+// outlive the slot.
+template<typename T>
+class BlackboardSlot
+{
+public:
+    explicit BlackboardSlot(const std::string& name) : key(name) {}
+
+    // Null without a blackboard, or while the key holds no T.
+    T*                 Find(Blackboard* blackboard);
+    T                  Read(Blackboard* blackboard, const T& fallback);
+    // A key without a value gets one.
+    void               Write(Blackboard* blackboard, const T& written);
+
+private:
+    const std::string& key;
+    const Blackboard*  seen = nullptr;
+    unsigned long long seenStamp = 0;
+    T*                 value = nullptr;
+};
+
+template<typename T>
+T* BlackboardSlot<T>::Find(Blackboard* const blackboard)
+{
+    if (blackboard == nullptr)
+    {
+        return nullptr;
+    }
+    if (blackboard != seen || blackboard->Stamp() != seenStamp)
+    {
+        value = blackboard->Read<T>(key);
+        seen = blackboard;
+        seenStamp = blackboard->Stamp();
+    }
+    return value;
+}
+
+template<typename T>
+T BlackboardSlot<T>::Read(Blackboard* const blackboard, const T& fallback)
+{
+    const T* const found = Find(blackboard);
+    return found != nullptr ? *found : fallback;
+}
+
+template<typename T>
+void BlackboardSlot<T>::Write(Blackboard* const blackboard, const T& written)
+{
+    if (T* const found = Find(blackboard))
+    {
+        *found = written;
+    }
+    else if (blackboard != nullptr)
+    {
+        blackboard->Write(key, written);
+    }
 }

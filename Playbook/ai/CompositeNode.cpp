@@ -67,18 +67,3 @@ void CompositeNode::ClearChildren()
     children.clear();
     currentChild = 0;
 }
-
-LeafNode::LeafNode(BehaviourTree* const tree, const int kind) : BTBaseNode(tree, cLeaf, kind)
-{
-}
-
-bool LeafNode::Abort()
-{
-    if (notAbortable)
-    {
-        return false;
-    }
-    status = FAILURE;
-    OnTerminate();
-    return true;
-}

@@ -29,12 +29,3 @@ public:
     std::vector<BTBaseNode*> children;
     int                      currentChild = 0;
 };
-
-// A node without children.
-class LeafNode : public BTBaseNode
-{
-public:
-    LeafNode(BehaviourTree* owner, int nodeType);
-
-    bool Abort() override;
-};

@@ -54,4 +54,16 @@ TEST_F(RandomTest, ReseedingRepeatsTheSequence)
     EXPECT_EQ(Rand(), second);
 }
 
+// A draw below n is the next number modulo n; below nothing it is 0 and the
+// sequence does not move.
+TEST_F(RandomTest, DrawsBelowABoundByTheRemainderAndBelowNothingAsZero)
+{
+    EXPECT_EQ(RandBelow(361), 41);
+    EXPECT_EQ(RandBelow(361), 18467 % 361);
+    EXPECT_EQ(RandBelow(0), 0);
+    EXPECT_EQ(RandBelow(-5), 0);
+    EXPECT_EQ(RandBelow(1), 0);
+    EXPECT_EQ(Rand(), 26500) << "the draw below 1 took a number, those below nothing none";
+}
+
 } // namespace

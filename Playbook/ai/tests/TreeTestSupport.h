@@ -2,6 +2,7 @@
 
 #include "ai/BehaviourTree.h"
 #include "ai/CompositeNode.h"
+#include "ai/LeafNode.h"
 
 #include "runtime/tests/FactoryFixture.h"
 

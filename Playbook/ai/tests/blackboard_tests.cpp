@@ -144,4 +144,36 @@ TEST(Blackboard, ACopyDuplicatesEveryValue)
     EXPECT_EQ(assigned.Entries().size(), 8u);
 }
 
+// A slot finds its key again once keys were added or the store replaced,
+// never an old value.
+TEST(Blackboard, ASlotSeesKeysAddedAfterItLookedAndNothingOfAReplacedStore)
+{
+    const std::string key = "maxSpeed";
+    Blackboard blackboard;
+    BlackboardSlot<float> slot(key);
+    EXPECT_EQ(slot.Find(&blackboard), nullptr);
+    EXPECT_EQ(slot.Read(&blackboard, 7.0f), 7.0f);
+    blackboard.Publish(key, 20.0f);
+    ASSERT_NE(slot.Find(&blackboard), nullptr);
+    EXPECT_EQ(slot.Find(&blackboard), blackboard.Read<float>(key));
+
+    blackboard.Write(key, 35.0f);
+    EXPECT_EQ(slot.Read(&blackboard, 0.0f), 35.0f);
+    slot.Write(&blackboard, 40.0f);
+    EXPECT_EQ(*blackboard.Read<float>(key), 40.0f);
+
+    blackboard = Blackboard();
+    EXPECT_EQ(slot.Find(&blackboard), nullptr);
+    slot.Write(&blackboard, 12.0f);
+    EXPECT_EQ(*blackboard.Read<float>(key), 12.0f) << "a write gives the key its value";
+
+    Blackboard other;
+    other.Publish(key, 3.0f);
+    EXPECT_EQ(slot.Read(&other, 0.0f), 3.0f);
+    EXPECT_EQ(slot.Find(nullptr), nullptr);
+
+    BlackboardSlot<int> wrongType(key);
+    EXPECT_EQ(wrongType.Find(&other), nullptr);
+}
+
 } // namespace

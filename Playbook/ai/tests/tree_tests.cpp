@@ -8,6 +8,7 @@
 
 #include "ai/tests/TreeTestSupport.h"
 #include "reflection/ClassRegistry.h"
+#include "tests/GameplayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -199,52 +200,25 @@ TEST_F(BehaviourTreeTest, DestroyingATreeFreesEveryNodeButOneRemovedBefore)
     EXPECT_EQ(*external.Read<std::string>("targetTag"), "Player");
 }
 
-// Runs frames the way the play loop does: every behaviour of an active
-// object, in store order, starts on its first frame and updates on every
-// later one; the end-of-frame flush deletes what was destroyed.
-class TreeFrameTest : public TreeTest
+// Trees on objects in play, frame by frame through the gameplay harness.
+class TreeFrameTest : public GameplayTest
 {
 protected:
     void SetUp() override
     {
-        TreeTest::SetUp();
+        GameplayTest::SetUp();
         scriptedNodes = ScriptedNodes();
     }
 
     void TearDown() override
     {
-        TreeTest::TearDown();
+        GameplayTest::TearDown();
         scriptedNodes = ScriptedNodes();
-    }
-
-    void RunFrame()
-    {
-        for (ComponentMap::value_type& group : factory.GetComponentMap())
-        {
-            for (ComponentGroup::value_type& entry : group.second)
-            {
-                Monobehaviour* const behaviour = dynamic_cast<Monobehaviour*>(entry.second);
-                if (behaviour == nullptr || behaviour->owner == nullptr || behaviour->owner->GetActiveState() == 0)
-                {
-                    continue;
-                }
-                if (behaviour->started)
-                {
-                    behaviour->Update();
-                    continue;
-                }
-                behaviour->CallStartFn();
-                behaviour->LateStart();
-            }
-        }
-        factory.FlushPendingChanges();
-        ++scriptedNodes.tick;
     }
 
     BehaviourTree* AddTree(const std::string& className)
     {
-        GameObject* const object = factory.CreateGameObject("Fighter", false);
-        return dynamic_cast<BehaviourTree*>(factory.AddComponent(object, className, false));
+        return dynamic_cast<BehaviourTree*>(GetFactory()->AddComponent(Spawn("Fighter"), className, false));
     }
 
     int Ticks() const
@@ -262,15 +236,15 @@ TEST_F(TreeFrameTest, ATreeBuiltInStartTicksFirstOneFrameLater)
 {
     BehaviourTree* const tree = AddTree("ScriptedTree");
     ASSERT_NE(tree, nullptr);
-    RunFrame();
+    BeginPlay();
     ASSERT_NE(tree->root, nullptr);
     EXPECT_EQ(scriptedNodes.leaves.size(), 2u);
     EXPECT_EQ(Ticks(), 0);
 
-    RunFrame();
+    RunFrames(1);
     // The sequencer stays on its first, running leaf.
     EXPECT_EQ(scriptedNodes.leaves[0]->counts.ticks, 1);
-    RunFrame();
+    RunFrames(1);
     EXPECT_EQ(scriptedNodes.leaves[0]->counts.ticks, 2);
     EXPECT_EQ(tree->root->status, BTBaseNode::RUNNING);
 }
@@ -279,10 +253,8 @@ TEST_F(TreeFrameTest, AGatedTreeBuildsItsNodesButNeverTicks)
 {
     BehaviourTree* const tree = AddTree("GatedScriptedTree");
     ASSERT_NE(tree, nullptr);
-    for (int frame = 0; frame < 4; ++frame)
-    {
-        RunFrame();
-    }
+    BeginPlay();
+    RunFrames(4);
     EXPECT_NE(tree->root, nullptr);
     EXPECT_EQ(scriptedNodes.leaves.size(), 2u);
     EXPECT_EQ(Ticks(), 0);
@@ -293,16 +265,16 @@ TEST_F(TreeFrameTest, DestroyingTheObjectFreesEveryNodeAtTheEndOfTheFrame)
 {
     BehaviourTree* const tree = AddTree("ScriptedTree");
     ASSERT_NE(tree, nullptr);
-    RunFrame();
-    RunFrame();
+    BeginPlay();
+    RunFrames(1);
 
     GameObject* const object = tree->owner;
     object->Destroy();
     EXPECT_EQ(scriptedNodes.destroyed, 0);
-    RunFrame();
+    RunFrames(1);
     // The leaves go with the sequencer that holds them.
     EXPECT_EQ(scriptedNodes.destroyed, 2);
-    EXPECT_TRUE(factory.GetComponentMap()["ScriptedTree"].empty());
+    EXPECT_TRUE(GetFactory()->GetComponentMap()["ScriptedTree"].empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ai/T_Test.h"
 #include "ai/T_WingDrone.h"
 #include "infrastructure/SysFactory.h"
+#include "player/CommonShipSys.h"
 #include "math/Vector2.h"
 #include "math/Vector4.h"
 #include "physics/Collider.h"
@@ -88,7 +89,8 @@ bool MemberAddress(const VarEntry& entry, const void*& address)
            HeldAddress<std::vector<std::string>>(entry, address) ||
            HeldAddress<std::vector<ZVector2>>(entry, address) || HeldAddress<std::vector<ZVector3>>(entry, address) ||
            HeldAddress<std::vector<ZVector4>>(entry, address) ||
-           HeldAddress<std::vector<GameObject*>>(entry, address) || HeldAddress<std::list<int>>(entry, address);
+           HeldAddress<std::vector<GameObject*>>(entry, address) || HeldAddress<std::list<int>>(entry, address) ||
+           HeldAddress<Faction>(entry, address);
 }
 
 // Offsets of the members a component's variables designate, by name. A
@@ -116,9 +118,9 @@ std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const 
 
 // Later issues add their classes to this table.
 const char* const cBehaviourClasses[] = {
-    "BGMController", "CutSceneL1S1toS2", "DestroyTime", "EnemyBehaviour", "ExpTest", "LookAtBehaviour",
-    "MarkerTrigger", "MoveTest", "PiggyBack", "T_Fighter", "T_FighterMissile", "T_Test", "T_WingDrone",
-    "TestAnim", "TestDllBehaviour",
+    "AIProjectileBehaviour", "BGMController", "CommonShipSys", "CutSceneL1S1toS2", "DestroyTime",
+    "EnemyBehaviour", "ExpTest", "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack", "T_Fighter",
+    "T_FighterMissile", "T_Test", "T_WingDrone", "TestAnim", "TestDllBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -207,6 +209,10 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "TestDllBehaviour", "isPauseMenu", "bool" },
         { "MoveTest", "shipPos_og", "Vector3" },
         { "ExpTest", "prefabName", "string" },
+        { "CommonShipSys", "alignedFaction", "Faction" },
+        { "CommonShipSys", "maxHullHealth", "float" },
+        { "CommonShipSys", "destroyOnDeath", "bool" },
+        { "CommonShipSys", "explosionPrefabName", "string" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
