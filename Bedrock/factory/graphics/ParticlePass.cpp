@@ -51,8 +51,8 @@ void graphics::RenderParticles(const std::vector<ParticleEmitterComponent*>& emi
         }
     }
 
-    // The row-vector product: view first, then projection.
-    const MathLib::ZMatrix4 viewProjection = view * projection;
+    // The product as glm and GLSL write it: view applied first.
+    const MathLib::ZMatrix4 viewProjection = projection * view;
     for (const std::unique_ptr<ParticleSystem>& system : particleSystems)
     {
         system->Advance(dt, viewProjection, camera.Position, hdrFBO);

@@ -296,8 +296,11 @@ void ParticleSystem::DrawPass(const ZMatrix4& viewProjection, const ZVector3& ca
     const bool gl = HasGL();
     graphics& renderer = graphics::GetInstance();
     const Shader& draw = Program("billboard");
+    // Quads not facing the camera are seen from behind: no culling for them.
+    const bool culling = gl && glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     if (gl)
     {
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -337,6 +340,10 @@ void ParticleSystem::DrawPass(const ZMatrix4& viewProjection, const ZVector3& ca
     Shader::ResetTextureUnits();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (culling)
+    {
+        glEnable(GL_CULL_FACE);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -15,8 +15,8 @@ void graphics::RenderTrails(const std::vector<TrailRenderer*>& trails, float dt)
             continue;
         }
         trail->UpdateLifeTime(dt);
-        trail->UpdateColor();
         MathLib::ZVector3 position;
+        bool added = false;
         if (trail->WorldPosition(position))
         {
             // The last element holds the origin until the trail has once been
@@ -28,8 +28,14 @@ void graphics::RenderTrails(const std::vector<TrailRenderer*>& trails, float dt)
             if ((position - last).Length() > trail->Particle_Distance)
             {
                 trail->AddPos(position, MathLib::ZVector3());
-                trail->entry.BufferData(trail->vertices, trail->count);
+                added = true;
             }
+        }
+        // After the new pair, so it goes up in the newest colour, not white.
+        trail->UpdateColor();
+        if (added)
+        {
+            trail->entry.BufferData(trail->vertices, trail->count);
         }
         if (trail->count > 0 && platform::HasCurrentContext())
         {
@@ -40,6 +46,9 @@ void graphics::RenderTrails(const std::vector<TrailRenderer*>& trails, float dt)
 
 void graphics::DrawTrail(const TrailRenderer& trail)
 {
+    // The ribbon's winding follows its direction of travel: no culling.
+    const bool culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -57,4 +66,8 @@ void graphics::DrawTrail(const TrailRenderer& trail)
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (culling)
+    {
+        glEnable(GL_CULL_FACE);
+    }
 }

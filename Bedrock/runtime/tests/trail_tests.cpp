@@ -244,3 +244,17 @@ TEST_F(TrailTest, TrailWithoutTransformStartsEmpty)
     EXPECT_TRUE(trail->entry.layoutSet);
     EXPECT_EQ(trail->count, 0);
 }
+
+// The pair a frame adds is coloured before it goes up, so the newest end
+// never shows AddPos's white.
+TEST_F(TrailTest, PairAddedByTheStepTakesTheNewestColour)
+{
+    TrailRenderer* const trail = Trail(ZVector3(3.0f, 0.0f, 0.0f));
+    trail->color = { ZVector4(1.0f, 0.0f, 0.0f, 1.0f), ZVector4(0.0f, 0.0f, 1.0f, 1.0f) };
+    Frame(0.1f);
+    MoveTo(ZVector3(5.0f, 0.0f, 0.0f));
+    Frame(0.1f);
+    ASSERT_EQ(trail->count, 4);
+    ExpectVector(trail->vertices[3].color, ZVector4(1.0f, 0.0f, 0.0f, 1.0f));
+    ExpectVector(trail->vertices[0].color, ZVector4(0.0f, 0.0f, 1.0f, 1.0f));
+}
