@@ -11,14 +11,13 @@
 // Every side ends with glFinish, so the driver's work is counted.
 
 #include "Compare.h"
+#include "GLBench.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/ParticleSystem.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "factory/shader/Shader.h"
 #include "math/Random.h"
-#include "platform/GLContext.h"
-#include "platform/SystemWindow.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -65,23 +64,6 @@ std::vector<ParticleRecord> FullRecords(const ZVector3& at)
     return records;
 }
 
-void Attribute(GLuint location, GLint size, size_t offset)
-{
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ParticleRecord),
-                          reinterpret_cast<const void*>(offset));
-}
-
-void RecordAttributes()
-{
-    Attribute(0, 1, offsetof(ParticleRecord, type));
-    Attribute(1, 3, offsetof(ParticleRecord, position));
-    Attribute(2, 3, offsetof(ParticleRecord, scale));
-    Attribute(3, 3, offsetof(ParticleRecord, velocity));
-    Attribute(4, 1, offsetof(ParticleRecord, age));
-    Attribute(5, 4, offsetof(ParticleRecord, color));
-}
-
 // Captures records into the buffer of feedback through the update program
 // with the launcher held, so the feedback object's count is the full one.
 void Capture(GLuint feedback, const std::vector<ParticleRecord>& records)
@@ -100,7 +82,7 @@ void Capture(GLuint feedback, const std::vector<ParticleRecord>& records)
     glBindBuffer(GL_ARRAY_BUFFER, staging);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(ParticleRecord)), records.data(),
                  GL_STATIC_DRAW);
-    RecordAttributes();
+    ParticleSystem::EnableRecordAttributes();
     glEnable(GL_RASTERIZER_DISCARD);
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback);
     glBeginTransformFeedback(GL_POINTS);
@@ -215,7 +197,7 @@ void MakeBare(Fixture& fixture)
             glBindBuffer(GL_ARRAY_BUFFER, system.buffers[b]);
             glBufferData(GL_ARRAY_BUFFER, ParticleSystem::cBufferBytes, nullptr, GL_DYNAMIC_DRAW);
             glBindVertexArray(system.vertexArrays[b]);
-            RecordAttributes();
+            ParticleSystem::EnableRecordAttributes();
             glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, system.feedbacks[b]);
             glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, system.buffers[b]);
         }
@@ -284,21 +266,10 @@ Fixture MakeFixture()
     // than the build.
     setenv("LP_NUM_THREADS", "4", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    if (!platform::StartVideo())
+    fixture.error = bench::OpenGLWindow("particle bench");
+    if (!fixture.error.empty())
     {
-        fixture.error = "no display";
         return fixture;
-    }
-    const HWND window = platform::CreateWindow("particle bench", 64, 64, platform::DefWindowProc);
-    const HGLRC context = platform::CreateGLContext(window);
-    glewExperimental = GL_TRUE;
-    if (context == nullptr || glewInit() != GLEW_OK)
-    {
-        fixture.error = "no OpenGL 4.5 context";
-        return fixture;
-    }
-    while (glGetError() != GL_NO_ERROR)
-    {
     }
     const std::string shaders = std::string(ORRELUNE_SOURCE_DIR) + "/shaders/";
     graphics& renderer = graphics::GetInstance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Factory.h"
+#include "runtime/GameObject.h"
 
 #include <string>
 #include <vector>
@@ -19,4 +20,18 @@ std::vector<T*> FrameList(const std::string& className)
         }
     }
     return list;
+}
+
+// A copy of source made by its Clone, filed in the live store as owner's
+// component of className under componentId.
+template<typename T>
+T* FileClone(T* source, const std::string& className, GameObject* owner, int componentId)
+{
+    T* const copy = dynamic_cast<T*>(source->Clone());
+    copy->owner = owner;
+    copy->componentID = componentId;
+    Interface::Factory::GetInstance()->GetComponentMap()[className][componentId] = copy;
+    owner->components[className] = componentId;
+    ++Interface::storeGeneration;
+    return copy;
 }

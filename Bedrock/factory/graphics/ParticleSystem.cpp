@@ -223,12 +223,7 @@ void ParticleSystem::UpdatePass()
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffers[currentSource]);
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, transformFeedbacks[currentTarget]);
-    Attribute(0, 1, offsetof(ParticleRecord, type));
-    Attribute(1, 3, offsetof(ParticleRecord, position));
-    Attribute(2, 3, offsetof(ParticleRecord, scale));
-    Attribute(3, 3, offsetof(ParticleRecord, velocity));
-    Attribute(4, 1, offsetof(ParticleRecord, age));
-    Attribute(5, 4, offsetof(ParticleRecord, color));
+    EnableRecordAttributes();
     glBeginTransformFeedback(GL_POINTS);
     if (firstFrame)
     {
@@ -245,6 +240,16 @@ void ParticleSystem::UpdatePass()
         glDisableVertexAttribArray(location);
     }
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
+}
+
+void ParticleSystem::EnableRecordAttributes()
+{
+    Attribute(0, 1, offsetof(ParticleRecord, type));
+    Attribute(1, 3, offsetof(ParticleRecord, position));
+    Attribute(2, 3, offsetof(ParticleRecord, scale));
+    Attribute(3, 3, offsetof(ParticleRecord, velocity));
+    Attribute(4, 1, offsetof(ParticleRecord, age));
+    Attribute(5, 4, offsetof(ParticleRecord, color));
 }
 
 void ParticleSystem::SetUpdateUniforms() const

@@ -60,6 +60,9 @@ public:
     void                UpdatePass();
     void                DrawPass(const MathLib::ZMatrix4& viewProjection, const MathLib::ZVector3& cameraPosition,
                                  uint32_t frameBuffer);
+    // The update's six inputs, attributes 0 to 5, from the bound array
+    // buffer of records.
+    static void         EnableRecordAttributes();
 
     int                 id = 0;
     bool                firstFrame = true;

@@ -224,13 +224,9 @@ TEST_F(ParticleTest, CopiedLiveEmitterGetsASystemOfItsOwn)
         {
             copy = factory.CreateGameObject("Copy", false);
             factory.AddComponent(copy, "Transform", false);
-            Component* const clone = source->Clone();
-            clone->owner = copy;
-            clone->componentID = 900;
-            factory.GetComponentMap()["ParticleEmitterComponent"][900] = clone;
-            copy->components["ParticleEmitterComponent"] = 900;
-            ++Interface::storeGeneration;
-            EXPECT_EQ(dynamic_cast<ParticleEmitterComponent*>(clone)->systemId, sourceSystem);
+            const ParticleEmitterComponent* const clone =
+                FileClone(source, "ParticleEmitterComponent", copy, 900);
+            EXPECT_EQ(clone->systemId, sourceSystem);
         }
         else
         {

@@ -1,20 +1,15 @@
 // The particle step under the display: what the update program writes pass
 // by pass, read back from the buffer it wrote, and the billboards in the HDR
 // target.
-#include "GraphicsTestSupport.h"
+#include "SceneDrawingTest.h"
 
 #include "factory/graphics/DdsTexture.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/ParticleSystem.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
-#include "runtime/Factory.h"
-#include "runtime/GameObject.h"
-#include "runtime/Transform.h"
-#include "tests/FactoryReset.h"
 #include "tests/FrameLists.h"
 
 #include <GL/glew.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -26,45 +21,24 @@ using MathLib::ZVector4;
 namespace
 {
 
-class ParticleDrawing : public ::testing::Test
+class ParticleDrawing : public SceneDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!StartRenderer())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        FactoryTestAccess::Reset();
-        factory.RegisterCoreComponents();
-        renderer.particleSystems.clear();
-    }
-
     void TearDown() override
     {
-        if (renderer.contexts.empty())
-        {
-            return;
-        }
-        renderer.particleSystems.clear();
-        renderer.paused = false;
         if (whiteIndex >= 0)
         {
             glDeleteTextures(1, &renderer.textureIds[whiteIndex]);
             renderer.textureIds.erase(whiteIndex);
             renderer.textureNames.erase(whiteIndex);
         }
-        FactoryTestAccess::Reset();
+        SceneDrawingTest::TearDown();
     }
 
     ParticleEmitterComponent* Emitter(const std::string& name, const ZVector3& position)
     {
-        GameObject* const object = factory.CreateGameObject(name, false);
-        Transform* const transform = dynamic_cast<Transform*>(factory.AddComponent(object, "Transform", false));
-        transform->m_position = position;
-        transform->m_scale = ZVector3(1.0f);
         return dynamic_cast<ParticleEmitterComponent*>(
-            factory.AddComponent(object, "ParticleEmitterComponent", false));
+            factory.AddComponent(Placed(name, position), "ParticleEmitterComponent", false));
     }
 
     // A 4 by 4 white texture in the renderer's tables, named "white.dds".
@@ -112,8 +86,6 @@ protected:
         }
     }
 
-    Interface::Factory& factory = *Interface::Factory::GetInstance();
-    graphics&           renderer = graphics::GetInstance();
     int                 whiteIndex = -1;
 };
 
@@ -284,16 +256,7 @@ TEST_F(ParticleDrawing, CloneOfALiveEmitterDrawsItsOwn)
     MakeVisible(source);
     BindClearedHdrTarget();
     Frame();
-    GameObject* const copy = factory.CreateGameObject("Right", false);
-    Transform* const transform = dynamic_cast<Transform*>(factory.AddComponent(copy, "Transform", false));
-    transform->m_position = ZVector3(3.0f, 0.0f, 0.0f);
-    transform->m_scale = ZVector3(1.0f);
-    Component* const clone = source->Clone();
-    clone->owner = copy;
-    clone->componentID = 900;
-    factory.GetComponentMap()["ParticleEmitterComponent"][900] = clone;
-    copy->components["ParticleEmitterComponent"] = 900;
-    ++Interface::storeGeneration;
+    FileClone(source, "ParticleEmitterComponent", Placed("Right", ZVector3(3.0f, 0.0f, 0.0f)), 900);
     for (int frame = 0; frame < 3; ++frame)
     {
         BindClearedHdrTarget();

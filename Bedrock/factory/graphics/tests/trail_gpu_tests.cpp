@@ -1,17 +1,13 @@
 // The trail step under the display: ribbons in the HDR target and the GL
 // names a trail owns.
-#include "GraphicsTestSupport.h"
+#include "SceneDrawingTest.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/TrailRenderer.h"
-#include "runtime/Factory.h"
-#include "runtime/GameObject.h"
 #include "runtime/Transform.h"
-#include "tests/FactoryReset.h"
 #include "tests/FrameLists.h"
 
 #include <GL/glew.h>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -22,37 +18,16 @@ using MathLib::ZVector4;
 namespace
 {
 
-class TrailDrawing : public ::testing::Test
+class TrailDrawing : public SceneDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!StartRenderer())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        FactoryTestAccess::Reset();
-        factory.RegisterCoreComponents();
-    }
-
-    void TearDown() override
-    {
-        if (!renderer.contexts.empty())
-        {
-            FactoryTestAccess::Reset();
-        }
-    }
-
     // A red-to-blue trail two units wide.
     TrailRenderer* Trail(const std::string& name, const ZVector3& position)
     {
-        GameObject* const object = factory.CreateGameObject(name, false);
-        Transform* const transform = dynamic_cast<Transform*>(factory.AddComponent(object, "Transform", false));
-        transform->m_scale = ZVector3(1.0f);
-        TrailRenderer* const trail = dynamic_cast<TrailRenderer*>(factory.AddComponent(object, "TrailRenderer", false));
+        TrailRenderer* const trail =
+            dynamic_cast<TrailRenderer*>(factory.AddComponent(Placed(name, position), "TrailRenderer", false));
         trail->color = { ZVector4(1.0f, 0.0f, 0.0f, 1.0f), ZVector4(0.0f, 0.0f, 1.0f, 1.0f) };
         trail->Width = 1.0f;
-        MoveTo(trail, position);
         return trail;
     }
 
@@ -94,9 +69,6 @@ protected:
             }
         }
     }
-
-    Interface::Factory& factory = *Interface::Factory::GetInstance();
-    graphics&           renderer = graphics::GetInstance();
 };
 
 } // namespace
@@ -160,14 +132,7 @@ TEST_F(TrailDrawing, CloneOfALiveTrailDrawsItsOwn)
     const CameraOnZ camera(8.0f);
     TrailRenderer* const source = Trail("Left", ZVector3(-5.0f, 2.0f, 0.0f));
     Frame(0.01f);
-    GameObject* const copy = factory.CreateGameObject("Right", false);
-    dynamic_cast<Transform*>(factory.AddComponent(copy, "Transform", false))->m_scale = ZVector3(1.0f);
-    TrailRenderer* const clone = dynamic_cast<TrailRenderer*>(source->Clone());
-    clone->owner = copy;
-    clone->componentID = 900;
-    factory.GetComponentMap()["TrailRenderer"][900] = clone;
-    copy->components["TrailRenderer"] = 900;
-    ++Interface::storeGeneration;
+    TrailRenderer* const clone = FileClone(source, "TrailRenderer", Placed("Right", ZVector3()), 900);
     // Both move right; the copy runs on the right half, the source on the left.
     for (int frame = 0; frame <= 6; ++frame)
     {
