@@ -5,11 +5,10 @@
 // Every side ends with glFinish, so the driver's work is counted.
 
 #include "Compare.h"
+#include "GLBench.h"
 
 #include "factory/graphics/DdsReader.h"
 #include "factory/graphics/DdsTexture.h"
-#include "platform/GLContext.h"
-#include "platform/SystemWindow.h"
 
 #include <GL/glew.h>
 #include <Magick++.h>
@@ -34,21 +33,10 @@ struct Fixture
 Fixture MakeFixture()
 {
     Fixture fixture;
-    if (!platform::StartVideo())
+    fixture.error = bench::OpenGLWindow("texture bench");
+    if (!fixture.error.empty())
     {
-        fixture.error = "no display";
         return fixture;
-    }
-    const HWND window = platform::CreateWindow("texture bench", 64, 64, platform::DefWindowProc);
-    const HGLRC context = platform::CreateGLContext(window);
-    glewExperimental = GL_TRUE;
-    if (context == nullptr || glewInit() != GLEW_OK)
-    {
-        fixture.error = "no OpenGL 4.5 context";
-        return fixture;
-    }
-    while (glGetError() != GL_NO_ERROR)
-    {
     }
     Magick::InitializeMagick(nullptr);
     // The machine is shared: the decoder gets no more threads than the build.

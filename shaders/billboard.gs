@@ -1,7 +1,8 @@
 #version 450 core
-// Each point becomes a quad: facing the camera when billboarded, otherwise
-// in the plane of the emitter's rotation; turned by gAngle degrees; sized by
-// gBillboardSize, or by the particle's own scale when not uniform.
+// Each point becomes a quad of side gBillboardSize: facing gCameraPos when
+// billboarded, otherwise spanned by the emitter's gRotationX and gRotationY;
+// turned by gAngle degrees in its plane. Without a uniform scale the side is
+// also scaled by the particle's own scale.
 layout(points) in;
 layout(triangle_strip, max_vertices = 4) out;
 
@@ -53,12 +54,13 @@ void main()
     else
     {
         right = SafeNormalize(gRotationX, vec3(1.0, 0.0, 0.0));
-        up = SafeNormalize(cross(gRotationZ, right), SafeNormalize(gRotationY, vec3(0.0, 1.0, 0.0)));
+        // A rotation whose y row is gone still has one from z and x.
+        up = SafeNormalize(gRotationY, SafeNormalize(cross(gRotationZ, right), vec3(0.0, 1.0, 0.0)));
     }
     float angle = radians(gAngle);
     vec3 turnedRight = cos(angle) * right + sin(angle) * up;
     vec3 turnedUp = cos(angle) * up - sin(angle) * right;
-    vec2 size = gUniformScale != 0 ? vec2(gBillboardSize) : gs_in[0].scale.xy;
+    vec2 size = gUniformScale != 0 ? vec2(gBillboardSize) : gBillboardSize * gs_in[0].scale.xy;
     turnedRight *= size.x;
     turnedUp *= size.y;
     Corner(centre, turnedRight, turnedUp, vec2(-0.5, -0.5));

@@ -1,8 +1,10 @@
 #version 450 core
 // One update step of the particle records, captured by transform feedback.
-// Type 0 is the launcher: every gLauncherLifetime it emits one particle
-// until gTimeUp; other records live gShellLifetime. Ages count the
-// gDeltaTimeMillis step in milliseconds; velocities are per second.
+// Every pass adds gDeltaTimeMillis to each age. Type 0 is the launcher: when
+// its age reaches gLauncherLifetime it emits one particle (Type 1, age 0)
+// and starts again at 0, except while gTimeUp is 1. A particle goes when its
+// age reaches gShellLifetime and moves by its velocity times gSpeed times
+// 0.01 a pass.
 layout(points) in;
 layout(points, max_vertices = 2) out;
 
@@ -42,10 +44,10 @@ uniform vec4  gColorDiff;
 uniform float gColorLifeTime;
 uniform float gTimeUp;
 
-// A random vector in [-1, 1] per channel.
+// A texel of the random texture, each channel in [0, 1].
 vec3 Random(float offset)
 {
-    return texture(gRandomTexture, gTime * 0.001 + offset).xyz * 2.0 - 1.0;
+    return texture(gRandomTexture, gTime * 0.001 + offset).xyz;
 }
 
 void Emit(float type, vec3 position, vec3 scale, vec3 velocity, float age, vec4 color)
@@ -60,19 +62,27 @@ void Emit(float type, vec3 position, vec3 scale, vec3 velocity, float age, vec4 
     EndPrimitive();
 }
 
+// A point within gRadius of the launcher, in a direction of the texture.
+vec3 StartPosition()
+{
+    vec3 direction = Random(0.13) * 2.0 - 1.0;
+    direction = length(direction) > 1e-4 ? normalize(direction) : vec3(0.0, 1.0, 0.0);
+    return gPosition + direction * (gRadius * Random(0.47).x);
+}
+
 void main()
 {
     float age = gs_in[0].age + gDeltaTimeMillis;
     if (gs_in[0].type == 0.0)
     {
-        if (age >= gLauncherLifetime && gTimeUp < 0.5)
+        // The launcher goes first: a full buffer then drops particles, never it.
+        bool fire = age >= gLauncherLifetime && gTimeUp < 0.5;
+        Emit(0.0, gPosition, gScale, gVelocity, fire ? 0.0 : age, gColor);
+        if (fire)
         {
-            vec3 position = gPosition + Random(0.13) * gRadius;
-            vec3 velocity = (gVelocity + Random(0.71) * gVariation) * gSpeed;
-            Emit(1.0, position, gScale, velocity, 0.0, gColor);
-            age = 0.0;
+            vec3 velocity = gVelocity + (Random(0.71) * 2.0 - 1.0) * gVariation;
+            Emit(1.0, StartPosition(), gScale, velocity, 0.0, gColor);
         }
-        Emit(0.0, gPosition, gScale, gVelocity, age, gColor);
         return;
     }
     if (age >= gShellLifetime)
@@ -87,5 +97,6 @@ void main()
     {
         color = gColor + gColorDiff * clamp(age / 1000.0 / gColorLifeTime, 0.0, 1.0);
     }
-    Emit(gs_in[0].type, gs_in[0].position + gs_in[0].velocity * seconds, scale, gs_in[0].velocity, age, color);
+    vec3 position = gs_in[0].position + gs_in[0].velocity * gSpeed * 0.01;
+    Emit(gs_in[0].type, position, scale, gs_in[0].velocity, age, color);
 }

@@ -48,4 +48,10 @@ void DeleteGLContext(HGLRC context)
     }
 }
 
+bool HasCurrentContext()
+{
+    // Asked before the video subsystem starts, SDL answers null.
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
+}
+
 }

@@ -16,5 +16,7 @@ bool    MakeCurrent(HDC deviceContext, HGLRC context);
 // Presents the back buffer of the window.
 void    SwapBuffers(HDC deviceContext);
 void    DeleteGLContext(HGLRC context);
+// An OpenGL context is current on this thread.
+bool    HasCurrentContext();
 
 }

@@ -2,6 +2,7 @@
 
 #include "factory/graphics/Camera.h"
 #include "factory/graphics/LightRecord.h"
+#include "factory/graphics/ParticleSystem.h"
 #include "factory/graphics/PrimitiveMesh.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/shader/Shader.h"
@@ -15,11 +16,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 class GameObject;
+class ParticleEmitterComponent;
+class TrailRenderer;
 class thread_pool;
 
 // A transparent object of the frame and its distance from the camera.
@@ -106,6 +110,14 @@ public:
     // that model is uploaded. Culling and depth function come back as found.
     void                DrawSkybox();
 
+    // The frame's particle step: a system for every emitter that has none of
+    // its own object, systems no emitter names any more destroyed, then every
+    // system advanced into hdrFBO.
+    void                RenderParticles(const std::vector<ParticleEmitterComponent*>& emitters, float dt);
+    // The frame's trail step: a trail not set up is started; the others age,
+    // recolour, take a pair under the distance rule and are drawn into hdrFBO.
+    void                RenderTrails(const std::vector<TrailRenderer*>& trails, float dt);
+
     // Set-up's models: every model file of primitivesFolder read and
     // uploaded at once, then every one of scenesFolder queued for the
     // workers; ids from 0 in that order, each folder in name order. A file
@@ -144,6 +156,10 @@ public:
     float               R_fxaaSpanMax = 8.0f;
     float               R_fxaaReduceMin = 1.0f / 128.0f;
     float               R_fxaaReduceMul = 1.0f / 8.0f;
+
+    // One particle system per emitter, matched by id; ids from 1.
+    std::vector<std::unique_ptr<ParticleSystem>> particleSystems;
+    int                 nextParticleSystemId = 0;
 
     // Transparent objects of the frame, farthest first.
     int                 transparentCount = 0;
@@ -277,4 +293,5 @@ private:
     void                BuildPrograms();
     void                CreateQuad();
     void                CreateShadowTarget();
+    void                DrawTrail(const TrailRenderer& trail);
 };

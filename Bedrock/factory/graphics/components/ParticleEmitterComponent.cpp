@@ -1,5 +1,7 @@
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 
+#include <imgui.h>
+
 ParticleEmitterComponent::ParticleEmitterComponent()
 {
     AddVariable("Direction", &Direction);
@@ -37,6 +39,8 @@ Component* ParticleEmitterComponent::Clone()
 
 void ParticleEmitterComponent::AddToImGUIPlusPlus()
 {
+    ImGui::Separator();
+    ImGui::TextColored(ImVec4(1.0f, 1.0f, 1.0f, 1.0f), "*ScaleUp only works with ScaleUniform unchecked");
 }
 
 ParticleEmitterComponent::~ParticleEmitterComponent() = default;

@@ -337,6 +337,41 @@ std::vector<uint8_t> RenderedWindow()
     return pixels;
 }
 
+void BindClearedHdrTarget()
+{
+    const graphics& renderer = graphics::GetInstance();
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer.hdrFBO);
+    const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
+    glDrawBuffers(2, attachments);
+    glViewport(0, 0, renderWidth, renderHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::vector<uint8_t> HdrImage(int attachment)
+{
+    const graphics& renderer = graphics::GetInstance();
+    return ReadTexture(attachment == 0 ? renderer.hdrColorTex : renderer.brightTex, 0);
+}
+
+CameraOnZ::CameraOnZ(float z)
+    : saved(graphics::GetInstance().camera)
+{
+    graphics& renderer = graphics::GetInstance();
+    renderer.camera = MakeDefaultCamera(renderer.width, renderer.height);
+    renderer.camera.Position = MathLib::ZVector3(0.0f, 0.0f, z);
+    renderer.camera.Front = MathLib::ZVector3(0.0f, 0.0f, -1.0f);
+    renderer.camera.Up = MathLib::ZVector3(0.0f, 1.0f, 0.0f);
+    renderer.UpdateViewProjection();
+}
+
+CameraOnZ::~CameraOnZ()
+{
+    graphics::GetInstance().camera = saved;
+}
+
 TestTarget::TestTarget(int width_, int height_)
     : width(width_)
     , height(height_)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "factory/graphics/Camera.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -96,6 +98,26 @@ std::vector<uint8_t> ReadTexture(uint32_t texture, int level);
 // The window's back buffer after one frame of the renderer, RGBA, rows from
 // the bottom.
 std::vector<uint8_t> RenderedWindow();
+
+// The HDR target as the frame leaves it for its forward passes: bound, both
+// colour attachments drawn and cleared to zero, the shared depth cleared to
+// 1, the viewport at the render size.
+void BindClearedHdrTarget();
+// Colour attachment 0 or 1 of the HDR target as RGBA8, rows from the bottom.
+std::vector<uint8_t> HdrImage(int attachment);
+// The renderer's camera at (0, 0, z) looking down -z, with the frame's view
+// and projection taken from it; the previous camera comes back afterwards.
+class CameraOnZ
+{
+public:
+    explicit              CameraOnZ(float z);
+                          ~CameraOnZ();
+                          CameraOnZ(const CameraOnZ&) = delete;
+    CameraOnZ&            operator=(const CameraOnZ&) = delete;
+
+private:
+    Camera                saved;
+};
 
 // A small RGBA8 frame buffer, bound with its viewport and cleared to zero
 // while it lives; drawing tests read their pixels back from it.

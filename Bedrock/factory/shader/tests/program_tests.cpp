@@ -112,7 +112,7 @@ std::vector<Program> ProgramTable()
           { { "aPosition", 0 }, { "aScale", 1 }, { "aColor", 2 } }, nullptr },
         { "instance", Join(MATERIAL, MODEL_MATERIAL), instance, "BonesBlock" },
         { "trail", { { "viewMat", M }, { "projMat", M }, { "camPos", V3 }, { "width", F } },
-          { { "aPoint", 0 }, { "aColor", 1 }, { "aPrevious", 2 }, { "aNext", 3 }, { "aLife", 5 },
+          { { "aPoint", 0 }, { "aColor", 1 }, { "aPrevious", 2 }, { "aNext", 3 },
             { "aWidthScale", 6 } }, nullptr },
         { "Trans", { { "Color", V4 }, { "gColorMap", S2 }, { "uvScaleMat", M }, { "viewMat", M }, { "projMat", M },
                      { "modelMat", M } }, { { "aPosition", 0 }, { "aTexCoord", 1 } }, nullptr },
