@@ -79,6 +79,7 @@ void TextManager::LoadFonts()
     }
     std::error_code error;
     std::vector<fs::directory_entry> entries;
+    uint32_t tallest = 0;
     if (library != nullptr && fs::is_directory(fontsFolder, error) && ListFolder(fontsFolder, entries))
     {
         GLint unpack = 4;
@@ -88,14 +89,19 @@ void TextManager::LoadFonts()
             const std::string extension = entry.path().extension().string();
             if (extension == ".ttf" || extension == ".otf")
             {
-                LoadFont(library, entry.path().string(), entry.path().filename().string());
+                tallest = std::max(tallest, LoadFont(library, entry.path().string(), entry.path().filename().string()));
             }
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
     }
+    lineHeight = std::max(lineHeight, tallest / 64);
     if (library != nullptr)
     {
         FT_Done_FreeType(library);
+    }
+    if (vao != 0)
+    {
+        return;
     }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -106,16 +112,17 @@ void TextManager::LoadFonts()
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
-    lineHeight /= 64;
 }
 
 // A file FreeType cannot open, and a glyph it cannot render, are skipped.
-void TextManager::LoadFont(void* library, const std::string& path, const std::string& name)
+// Returns the greatest bitmap top times rows among the glyphs.
+uint32_t TextManager::LoadFont(void* library, const std::string& path, const std::string& name)
 {
     FT_Face face = nullptr;
+    uint32_t tallest = 0;
     if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), 0, &face) != 0)
     {
-        return;
+        return tallest;
     }
     FT_Set_Pixel_Sizes(face, 0, cPixelHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -142,14 +149,15 @@ void TextManager::LoadFont(void* library, const std::string& path, const std::st
         glyph.advanceY = static_cast<uint32_t>(slot->advance.y);
         glyphs[static_cast<char>(c)] = glyph;
         const float extent = glyph.bearing.y * glyph.size.y;
-        if (extent > static_cast<float>(lineHeight))
+        if (extent > static_cast<float>(tallest))
         {
-            lineHeight = static_cast<uint32_t>(extent);
+            tallest = static_cast<uint32_t>(extent);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     fonts.emplace(name, std::move(glyphs));
     FT_Done_Face(face);
+    return tallest;
 }
 
 void TextManager::setEnabled(const bool& value)

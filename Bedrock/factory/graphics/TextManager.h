@@ -48,7 +48,8 @@ public:
     TextManager&        operator=(const TextManager&) = delete;
 
     // Every ".ttf" and ".otf" file directly in fontsFolder, in name order, at
-    // 48 pixels; sets enabled. Needs a current context.
+    // 48 pixels; sets enabled. A font already loaded under a name stays.
+    // Needs a current context.
     void                LoadFonts();
     // Draws d in the window's pixels; nothing before LoadFonts.
     void                RenderText(TextData d);
@@ -80,7 +81,7 @@ public:
     static uint32_t     lineHeight;
 
 private:
-    void                LoadFont(void* library, const std::string& path, const std::string& name);
+    uint32_t            LoadFont(void* library, const std::string& path, const std::string& name);
     void                DrawGlyph(const Shader& program, const Glyph& g, float xpos, float ypos, float scale) const;
     // Draws characters [first, first + count) from (x, y); with truncate the
     // pen x is cut to whole pixels after each glyph.
