@@ -4,6 +4,7 @@
 #include "factory/graphics/components/JointComponent.h"
 #include "factory/graphics/components/MaterialComponent.h"
 #include "factory/graphics/components/MeshComponent.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/ZTime.h"
@@ -247,6 +248,40 @@ TEST_F(ComponentPanelTest, ASlotFilterListsOnlyTheTexturesItsTermsLetThrough)
     EXPECT_TRUE(RowShown("MaterialComponent", "Metal ID", 2, "rock_rough.dds"));
 }
 
+// One mask filter above the list serves every sprite panel.
+TEST_F(ComponentPanelTest, AMaskFilterHidesItsExcludedNamesFromEverySpritePanel)
+{
+    graphics::GetInstance().textureNames = { { 0, "bg_stars.dds" }, { 1, "ring.dds" }, { 2, "sky_bg.dds" } };
+    Show<SpriteComponent>("SpriteComponent");
+    const auto editFilter = [this](const std::string& text, int erase)
+    {
+        ImVec2 field;
+        ASSERT_TRUE(FindWidget(window, WidgetID("SpriteComponent", "Filter (inc,-exc)"), field));
+        ClickAt(ImVec2(field.x + cPastFilterText, field.y));
+        Type(text);
+        DrawFrame();
+        ImGuiIO& io = ImGui::GetIO();
+        for (int k = 0; k < erase; ++k)
+        {
+            io.KeysDown[io.KeyMap[ImGuiKey_Backspace]] = true;
+            DrawFrame();
+            io.KeysDown[io.KeyMap[ImGuiKey_Backspace]] = false;
+            DrawFrame();
+        }
+        ClickAt(ImVec2(origin.x + windowSize.x - 20.0f, displaySize.y - 30.0f));
+    };
+    editFilter("-bg", 0);
+    SpriteComponent& other = Show<SpriteComponent>("SpriteComponent");
+    EXPECT_FALSE(RowShown("SpriteComponent", "Mask Name", 0, "bg_stars.dds"));
+    EXPECT_FALSE(RowShown("SpriteComponent", "Mask Name", 2, "sky_bg.dds"));
+    ASSERT_TRUE(PickFromList("SpriteComponent", "Mask Name", 1, "ring.dds"));
+    EXPECT_EQ(other.maskTextureIndex, 1);
+    EXPECT_EQ(other.MaskTexture, "ring.dds");
+
+    editFilter("", 3);
+    EXPECT_TRUE(RowShown("SpriteComponent", "Mask Name", 0, "bg_stars.dds"));
+}
+
 TEST_F(ComponentPanelTest, ChoosingAMaterialAssetAppliesIt)
 {
     graphics::GetInstance().textureNames = { { 0, "sky.dds" }, { 3, "hull.dds" } };
@@ -447,7 +482,7 @@ TEST_F(LoadedPanelTest, EmptyAndUnevenListsFromAFileHoldTheFrameAndDrawTheirPane
 TEST_F(ComponentPanelTest, EveryPanelDrawsWithEmptyTables)
 {
     for (const char* const className : { "AnimationComponent", "GraphicsComponent", "JointComponent",
-                                         "LightComponent", "MaterialComponent", "MeshComponent" })
+                                         "LightComponent", "MaterialComponent", "MeshComponent", "SpriteComponent" })
     {
         SCOPED_TRACE(className);
         Show<Component>(className);

@@ -58,17 +58,11 @@ void SpriteComponent::AddToImGUIPlusPlus()
     }
     for (const std::map<int, std::string>::value_type& texture : names)
     {
-        if (!PassesFilter(filter, texture.second))
-        {
-            continue;
-        }
-        ImGui::PushID(texture.first);
-        if (ImGui::Selectable(texture.second.c_str(), false))
+        if (PassesFilter(filter, texture.second) && PickRow(texture.first, texture.second, false))
         {
             maskTextureIndex = texture.first;
             MaskTexture = texture.second;
         }
-        ImGui::PopID();
     }
     ImGui::EndListBox();
 }
