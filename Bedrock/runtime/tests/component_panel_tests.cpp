@@ -133,6 +133,13 @@ protected:
         ASSERT_NE(list, nullptr);
         ImVec2 field;
         ASSERT_TRUE(FindWidget(list, RowID(list, "Filter (inc,-exc)"), field));
+        EditFilterAt(field, text, erase);
+    }
+
+    // Types into the filter field at field after its text, then takes erase
+    // characters off its end.
+    void EditFilterAt(ImVec2 field, const std::string& text, int erase)
+    {
         ClickAt(ImVec2(field.x + cPastFilterText, field.y));
         Type(text);
         DrawFrame();
@@ -257,18 +264,7 @@ TEST_F(ComponentPanelTest, AMaskFilterHidesItsExcludedNamesFromEverySpritePanel)
     {
         ImVec2 field;
         ASSERT_TRUE(FindWidget(window, WidgetID("SpriteComponent", "Filter (inc,-exc)"), field));
-        ClickAt(ImVec2(field.x + cPastFilterText, field.y));
-        Type(text);
-        DrawFrame();
-        ImGuiIO& io = ImGui::GetIO();
-        for (int k = 0; k < erase; ++k)
-        {
-            io.KeysDown[io.KeyMap[ImGuiKey_Backspace]] = true;
-            DrawFrame();
-            io.KeysDown[io.KeyMap[ImGuiKey_Backspace]] = false;
-            DrawFrame();
-        }
-        ClickAt(ImVec2(origin.x + windowSize.x - 20.0f, displaySize.y - 30.0f));
+        EditFilterAt(field, text, erase);
     };
     editFilter("-bg", 0);
     SpriteComponent& other = Show<SpriteComponent>("SpriteComponent");
