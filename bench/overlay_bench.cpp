@@ -251,8 +251,12 @@ void Bare(benchmark::State& state)
             {
                 continue;
             }
-            const BareGlyph quad = { { { xpos, ypos + h, 0, 0 }, { xpos, ypos, 0, 1 }, { xpos + w, ypos, 1, 1 },
-                                       { xpos, ypos + h, 0, 0 }, { xpos + w, ypos, 1, 1 }, { xpos + w, ypos + h, 1, 0 } },
+            const BareGlyph quad = { { { xpos, ypos + h, 0, 0 },
+                                       { xpos, ypos, 0, 1 },
+                                       { xpos + w, ypos, 1, 1 },
+                                       { xpos, ypos + h, 0, 0 },
+                                       { xpos + w, ypos, 1, 1 },
+                                       { xpos + w, ypos + h, 1, 0 } },
                                      g.textureId };
             glyphs.push_back(quad);
         }

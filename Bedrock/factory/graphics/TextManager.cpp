@@ -211,8 +211,8 @@ void TextManager::RenderText(TextData d)
     const GlyphTable& glyphs = FontFor(d);
     if (d.x_wrap < 0.0f)
     {
-        DrawLine(text, d.text, glyphs, 0, d.text.size(), LineStart(d.text, glyphs, px, d.scale, d.centered), py, d.scale,
-                 false);
+        const float x = LineStart(d.text, glyphs, px, d.scale, d.centered);
+        DrawLine(text, d.text, glyphs, 0, d.text.size(), x, py, d.scale, false);
     }
     else
     {
@@ -223,8 +223,8 @@ void TextManager::RenderText(TextData d)
         {
             // Later lines step by the unscaled height, as stored layouts expect.
             const float y = first - static_cast<float>(j) * step;
-            DrawLine(text, d.text, glyphs, lines[j].first, lines[j].count, std::trunc(lines[j].x), std::trunc(y), d.scale,
-                     true);
+            DrawLine(text, d.text, glyphs, lines[j].first, lines[j].count, std::trunc(lines[j].x), std::trunc(y),
+                     d.scale, true);
         }
     }
     glBindVertexArray(0);

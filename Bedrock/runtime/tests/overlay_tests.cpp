@@ -711,7 +711,8 @@ TEST_F(OverlayTest, TextColoursAreHeldToTheirRangeAndStoredBack)
     GameObject* const object = Placed("Label");
     TextComponent* const text = dynamic_cast<TextComponent*>(factory.AddComponent(object, "TextComponent", false));
     text->m_data.color = ZVector4(300.0f, -4.0f, 128.0f, 255.5f);
-    TextComponent* const off = dynamic_cast<TextComponent*>(factory.AddComponent(Placed("Off"), "TextComponent", false));
+    TextComponent* const off =
+        dynamic_cast<TextComponent*>(factory.AddComponent(Placed("Off"), "TextComponent", false));
     off->text_enabled = false;
     off->m_data.color = ZVector4(300.0f, 0.0f, 0.0f, 0.0f);
     Frame();
