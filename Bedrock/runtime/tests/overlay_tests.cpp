@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         FactoryTest::SetUp();
+        factory.RegisterCoreComponents();
         saved.playTweens = renderer.playTweens;
         saved.stepAllTweens = renderer.stepAllTweens;
         saved.enabled = renderer.textManager.getEnabled();
