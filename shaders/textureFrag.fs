@@ -16,7 +16,7 @@ void main()
     vec4 texel = texture(myTextureSampler, vTexCoord);
     if (HasMask != 0)
     {
-        vec4 sprite = texture(maskTexture, gl_FragCoord.xy / vec2(textureSize(maskTexture, 0)));
+        vec4 sprite = texelFetch(maskTexture, ivec2(gl_FragCoord.xy), 0);
         outColor = vec4(sprite.rgb, sprite.a * texel.a);
     }
     else

@@ -164,7 +164,10 @@ void LevelManager::SwitchToWantedScene()
     factory->FlushPendingChanges();
     graphics& renderer = graphics::GetInstance();
     renderer.SwitchCam();
+    // The new scene's sequences count from the first again.
     renderer.playTweens = true;
+    renderer.tweenOrder = 0;
+    renderer.tweensRunning = 0;
 }
 
 void LevelManager::StartBossMusic()

@@ -35,7 +35,7 @@ void PauseMenuSystem::PauseGame()
 {
     paused = true;
     SetAllSlotsPaused(true);
-    graphics::GetInstance().textEnabled = false;
+    graphics::GetInstance().textManager.setEnabled(false);
 }
 
 void PauseMenuSystem::UnpauseGame()
@@ -43,7 +43,7 @@ void PauseMenuSystem::UnpauseGame()
     paused = false;
     SetAllSlotsPaused(false);
     graphics& renderer = graphics::GetInstance();
-    renderer.textEnabled = true;
+    renderer.textManager.setEnabled(true);
     renderer.paused = false;
 }
 

@@ -239,6 +239,7 @@ void Application::FullFrame(float dt)
     {
         editor.frameTimes.push_back(clock.TimerEnd());
         editor.Update();
+        renderer.stepAllTweens = true;
         if (windowManager.droppedFiles)
         {
             editor.ScanAssets();

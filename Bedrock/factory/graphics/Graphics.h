@@ -4,6 +4,7 @@
 #include "factory/graphics/LightRecord.h"
 #include "factory/graphics/ParticleSystem.h"
 #include "factory/graphics/PrimitiveMesh.h"
+#include "factory/graphics/TextManager.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/shader/Shader.h"
 #include "math/Matrix4.h"
@@ -21,9 +22,11 @@
 #include <unordered_set>
 #include <vector>
 
+class Component;
 class GameObject;
 class ParticleEmitterComponent;
 class TrailRenderer;
+class SpriteComponent;
 class thread_pool;
 
 // A transparent object of the frame and its distance from the camera.
@@ -57,6 +60,15 @@ public:
     bool                SetUp(HWND window, thread_pool* pool);
     // One frame's drawing into the back buffer.
     void                Render(float dt);
+    // The overlay, over whatever the frame drew: tweens stepped, then the
+    // sprites greatest sortOrder first, then the enabled texts, with the
+    // viewport and depth test the frame left. Without a context tweens and
+    // sprite frames still step and text colours are still clamped.
+    void                Render2D(const std::vector<SpriteComponent*>& sprites, float dt,
+                                 MathLib::ZMatrix4 projection, MathLib::ZMatrix4 view);
+    // The text components the 2D pass draws from the next frame on; null
+    // goes back to the live store's.
+    void                SetTextCompMap(std::map<int, Component*>* map);
     // Presents the back buffer of the first window.
     void                Draw();
     // Deletes the render targets that CreateFrameBuffers makes.
@@ -249,10 +261,16 @@ public:
     int                 height = 0;
     // The game is paused: the frame mirrors the pause menu's state here.
     bool                paused = false;
-    // Texts are drawn only while set; the pause menu hides them.
-    bool                textEnabled = false;
     // Plays the scene's ordered tween sequence; set after a scene change.
+    // tweenOrder is the sequence playing, tweensRunning its tweens not done.
     bool                playTweens = false;
+    int                 tweenOrder = 0;
+    int                 tweensRunning = 0;
+    // Every tween steps every frame; the editor's frame sets it.
+    bool                stepAllTweens = false;
+    // Fonts and text drawing; its enabled flag hides every text (the pause
+    // menu clears it).
+    TextManager         textManager;
     // The render camera and its matrices of the frame. While the flag is
     // set, every frame takes the pose of the first scene camera again.
     Camera              camera;

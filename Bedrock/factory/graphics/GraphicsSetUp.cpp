@@ -38,7 +38,8 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
     {
     }
 
-    // Step 5, the text renderer, comes with the text issue.
+    textManager.fontsFolder = fontsFolder;
+    textManager.LoadFonts();
 
     platform::GetWindowSize(window, &width, &height);
     glViewport(0, 0, width, height);

@@ -4,6 +4,7 @@
 #include "factory/graphics/components/JointComponent.h"
 #include "factory/graphics/components/MaterialComponent.h"
 #include "factory/graphics/components/MeshComponent.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/ZTime.h"
@@ -132,6 +133,13 @@ protected:
         ASSERT_NE(list, nullptr);
         ImVec2 field;
         ASSERT_TRUE(FindWidget(list, RowID(list, "Filter (inc,-exc)"), field));
+        EditFilterAt(field, text, erase);
+    }
+
+    // Types into the filter field at field after its text, then takes erase
+    // characters off its end.
+    void EditFilterAt(ImVec2 field, const std::string& text, int erase)
+    {
         ClickAt(ImVec2(field.x + cPastFilterText, field.y));
         Type(text);
         DrawFrame();
@@ -245,6 +253,29 @@ TEST_F(ComponentPanelTest, ASlotFilterListsOnlyTheTexturesItsTermsLetThrough)
     EXPECT_FALSE(RowShown("MaterialComponent", "Metal ID", 2, "rock_rough.dds"));
     EditListFilter("MaterialComponent", "Metal ID", "", 12);
     EXPECT_TRUE(RowShown("MaterialComponent", "Metal ID", 2, "rock_rough.dds"));
+}
+
+// One mask filter above the list serves every sprite panel.
+TEST_F(ComponentPanelTest, AMaskFilterHidesItsExcludedNamesFromEverySpritePanel)
+{
+    graphics::GetInstance().textureNames = { { 0, "bg_stars.dds" }, { 1, "ring.dds" }, { 2, "sky_bg.dds" } };
+    Show<SpriteComponent>("SpriteComponent");
+    const auto editFilter = [this](const std::string& text, int erase)
+    {
+        ImVec2 field;
+        ASSERT_TRUE(FindWidget(window, WidgetID("SpriteComponent", "Filter (inc,-exc)"), field));
+        EditFilterAt(field, text, erase);
+    };
+    editFilter("-bg", 0);
+    SpriteComponent& other = Show<SpriteComponent>("SpriteComponent");
+    EXPECT_FALSE(RowShown("SpriteComponent", "Mask Name", 0, "bg_stars.dds"));
+    EXPECT_FALSE(RowShown("SpriteComponent", "Mask Name", 2, "sky_bg.dds"));
+    ASSERT_TRUE(PickFromList("SpriteComponent", "Mask Name", 1, "ring.dds"));
+    EXPECT_EQ(other.maskTextureIndex, 1);
+    EXPECT_EQ(other.MaskTexture, "ring.dds");
+
+    editFilter("", 3);
+    EXPECT_TRUE(RowShown("SpriteComponent", "Mask Name", 0, "bg_stars.dds"));
 }
 
 TEST_F(ComponentPanelTest, ChoosingAMaterialAssetAppliesIt)
@@ -447,7 +478,7 @@ TEST_F(LoadedPanelTest, EmptyAndUnevenListsFromAFileHoldTheFrameAndDrawTheirPane
 TEST_F(ComponentPanelTest, EveryPanelDrawsWithEmptyTables)
 {
     for (const char* const className : { "AnimationComponent", "GraphicsComponent", "JointComponent",
-                                         "LightComponent", "MaterialComponent", "MeshComponent" })
+                                         "LightComponent", "MaterialComponent", "MeshComponent", "SpriteComponent" })
     {
         SCOPED_TRACE(className);
         Show<Component>(className);

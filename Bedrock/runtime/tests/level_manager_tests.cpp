@@ -211,6 +211,56 @@ TEST_F(LevelManagerTest, ASwitchHandsTheNewScenesCameraToTheRendererAndStartsIts
     renderer.camera = editorCamera;
 }
 
+// Each scene's sequences count from the first: after one scene's have played
+// the next scene's first one still starts.
+TEST_F(LevelManagerTest, TheNextScenesTweenSequencePlaysFromItsFirstNumber)
+{
+    for (const char* const sceneName : { "Level1S1", "Level1S2" })
+    {
+        std::ofstream(root / "Resources" / "Scenes" / (std::string(sceneName) + ".txt"))
+            << "Scene:\n"
+            << "==============================\n"
+            << "GameObject:\n"
+            << "string gameObjName:Slide\n"
+            << "string prefabName:Slide\n"
+            << "---\n"
+            << "Transform:\n"
+            << "Vector3 m_scale:x:1, y:1, z:1\n"
+            << "---\n"
+            << "TweenComponent:\n"
+            << "Vector3 endPos:x:0.2, y:0, z:0\n"
+            << "float steps:0.1\n"
+            << "int Sequence:1\n";
+    }
+    graphics& renderer = graphics::GetInstance();
+    const auto slideX = [this]
+    {
+        GameObject* const slide = factory.FindGameObject("Slide");
+        return slide != nullptr ? slide->GetComponent<Transform>()->m_position.x : -1.0f;
+    };
+    const auto frames = [&renderer](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            renderer.Render2D({}, cStep, MathLib::ZMatrix4::cIdentity, MathLib::ZMatrix4::cIdentity);
+        }
+    };
+    levels.wantedScene = "Level1S1";
+    levels.Update();
+    frames(3);
+    EXPECT_NEAR(slideX(), 0.2f, 1e-6f);
+    frames(5);
+
+    levels.wantedScene = "Level1S2";
+    levels.Update();
+    frames(2);
+    EXPECT_NEAR(slideX(), 0.1f, 1e-6f);
+
+    renderer.playTweens = false;
+    renderer.tweenOrder = 0;
+    renderer.tweensRunning = 0;
+}
+
 TEST_F(LevelManagerTest, AWantedSceneWithoutAFileStillBecomesCurrentOnce)
 {
     levels.wantedScene = "NoSuchLevel";

@@ -206,15 +206,15 @@ TEST_F(PauseMenuTest, ACopySharesTheListedEntries)
 TEST_F(PauseMenuTest, PauseHidesTextsAndUnpauseShowsThemAndClearsTheMirror)
 {
     graphics& renderer = graphics::GetInstance();
-    renderer.textEnabled = true;
+    renderer.textManager.setEnabled(true);
     menu.PauseGame();
     EXPECT_TRUE(menu.IsGamePaused());
-    EXPECT_FALSE(renderer.textEnabled);
+    EXPECT_FALSE(renderer.textManager.getEnabled());
 
     renderer.paused = true;    // the frame mirrors the pause every frame
     menu.UnpauseGame();
     EXPECT_FALSE(menu.IsGamePaused());
-    EXPECT_TRUE(renderer.textEnabled);
+    EXPECT_TRUE(renderer.textManager.getEnabled());
     EXPECT_FALSE(renderer.paused);
 }
 
@@ -232,7 +232,7 @@ TEST_F(PauseMenuTest, ResetUnpausesAndEmptiesTheListButKeepsTheFlags)
     menu.Reset();
     EXPECT_FALSE(menu.paused);
     EXPECT_TRUE(menu.menuEntries.empty());
-    EXPECT_TRUE(graphics::GetInstance().textEnabled);
+    EXPECT_TRUE(graphics::GetInstance().textManager.getEnabled());
     EXPECT_FALSE(graphics::GetInstance().paused);
     EXPECT_TRUE(menu.popupOpen);
     EXPECT_TRUE(menu.quitRequested);

@@ -114,6 +114,19 @@ TEST_P(ApplicationModeTest, OpensTheWindowInItsMode)
     EXPECT_EQ(application->messenger.queue.front(), "initialized");
 }
 
+// The editor's frame has the 2D pass step every tween, so tweens can be
+// placed while the game is stopped; the game build plays only sequences.
+TEST_P(ApplicationModeTest, OnlyTheEditorsFrameStepsEveryTween)
+{
+    StartApplication(GetParam().mode);
+    DrainMessages();
+    graphics& renderer = graphics::GetInstance();
+    renderer.stepAllTweens = false;
+    application->Update();
+    EXPECT_EQ(renderer.stepAllTweens, GetParam().mode == Mode::Editor);
+    renderer.stepAllTweens = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ApplicationModeTest, ::testing::Values(
     ModeCase{ Mode::Editor, false, SDL_ENABLE },
     ModeCase{ Mode::Game, true, SDL_DISABLE }),

@@ -18,6 +18,20 @@ public:
     void        AddToImGUIPlusPlus() override;
                 ~ButtonComponent() override;
 
+    // Each asks the object's ButtonBehaviour for its state, unless that is
+    // already the requested one; without a ButtonBehaviour nothing happens.
+    void        ButtonRollIn();
+    void        ButtonRollOut();
+    void        ButtonIdle();
+    void        ButtonHover();
+    void        ButtonClicked();
+    // Calls functionName among the actions of the object's scriptName
+    // component once; a missing component or name does nothing.
+    void        ButtonClickedResponse();
+
     std::string functionName;
     std::string scriptName;
+
+private:
+    void        RequestState(const char* state);
 };

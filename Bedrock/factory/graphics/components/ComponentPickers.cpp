@@ -12,7 +12,8 @@ const ImVec4      cRed(1.0f, 0.0f, 0.0f, 1.0f);
 const char* const cSlotLabels[TextureSlots::cCount] = { "Albedo ID", "AO ID",    "Metal ID",
                                                         "Normal ID", "Rough ID", "Height ID" };
 
-// One selectable row, its identity the key, since names may repeat.
+} // namespace
+
 bool PickRow(const int key, const std::string& rowName, const bool selected)
 {
     ImGui::PushID(key);
@@ -20,8 +21,6 @@ bool PickRow(const int key, const std::string& rowName, const bool selected)
     ImGui::PopID();
     return chosen;
 }
-
-} // namespace
 
 bool PassesFilter(const ImGuiTextFilter& filter, const std::string& text)
 {

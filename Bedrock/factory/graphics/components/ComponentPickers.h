@@ -12,6 +12,9 @@
 // (a freed model id, a mesh no node places), so a row's number is never taken
 // for an id. True in the frame a row is chosen.
 
+// One selectable row, its identity the key, since names may repeat.
+bool PickRow(int key, const std::string& rowName, bool selected);
+
 // A combo box of the names in key order, showing the current name; nothing
 // is drawn while the table is empty.
 bool PickFromCombo(const char* label, const std::map<unsigned, std::string>& names, int& id, std::string& name);

@@ -1,5 +1,7 @@
 #include "factory/graphics/components/TextComponent.h"
 
+#include "factory/graphics/TextManager.h"
+
 TextComponent::TextComponent()
 {
     AddVariable("text_enabled", &text_enabled);
@@ -27,4 +29,18 @@ void TextComponent::AddToImGUIPlusPlus()
 {
 }
 
-TextComponent::~TextComponent() = default;
+void TextComponent::Init()
+{
+    if (owner != nullptr)
+    {
+        TextManager::AddTextComponentId(componentID);
+    }
+}
+
+TextComponent::~TextComponent()
+{
+    if (owner != nullptr)
+    {
+        TextManager::RemoveTextComponentId(componentID);
+    }
+}

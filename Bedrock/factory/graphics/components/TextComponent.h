@@ -36,6 +36,8 @@ public:
     Component* GetClass() override;
     Component* Clone() override;
     void       AddToImGUIPlusPlus() override;
+    // Lists the component with the text manager once, when it has an owner.
+    void       Init() override;
                ~TextComponent() override;
 
     TextData   m_data;

@@ -2,6 +2,7 @@
 
 #include "runtime/Component.h"
 
+#include "math/Vector2.h"
 #include "math/Vector3.h"
 
 // Slides its object on x and y from startPos towards endPos by steps per
@@ -16,6 +17,11 @@ public:
     Component*        Clone() override;
     void              AddToImGUIPlusPlus() override;
                       ~TweenComponent() override;
+
+    // One step: idle, back to the start; running, steps closer on each axis
+    // that has not covered its distance, starting from startPos. Done once
+    // both have, at once when steps is 0 or less. Returns currentPos's x, y.
+    MathLib::ZVector2 Step();
 
     MathLib::ZVector3 startPos;
     MathLib::ZVector3 endPos;
