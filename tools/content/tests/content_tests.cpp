@@ -341,7 +341,7 @@ TEST(CommittedModels, TheJointChainBendsOnItsThreeBones)
     EXPECT_FALSE(NearIdentity(pose[2]));
 }
 
-TEST(CommittedSounds, EveryFileDecodesAsShortMonoSound)
+TEST(CommittedSounds, EveryFileDecodesAsAShortAudibleMonoSound)
 {
     const std::vector<fs::path> files = FilesBelow(cAssets, ".ogg");
     ASSERT_FALSE(files.empty());
@@ -354,6 +354,13 @@ TEST(CommittedSounds, EveryFileDecodesAsShortMonoSound)
         EXPECT_GT(decoded.samples.size(), 0u);
         // Short sounds keep the content small: nothing longer than ten seconds.
         EXPECT_LE(decoded.samples.size(), static_cast<size_t>(decoded.rate) * 10);
+        // Loud enough to hear: a peak of at least a tenth of full scale.
+        int peak = 0;
+        for (const int16_t sample : decoded.samples)
+        {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_GE(peak, 3277);
     }
 }
 
