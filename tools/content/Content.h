@@ -7,3 +7,4 @@ class ContentBuilder;
 void BuildMaterials(ContentBuilder& builder);
 void BuildPrefabs(ContentBuilder& builder);
 void BuildMainMenu(ContentBuilder& builder);
+void BuildPauseMenu(ContentBuilder& builder);

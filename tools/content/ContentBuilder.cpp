@@ -136,6 +136,18 @@ void ContentBuilder::AddSprite(GameObject* object, const std::string& textureNam
     }
 }
 
+GameObject* ContentBuilder::MakeSprite(GameObject* parent, const std::string& name, const std::string& textureName,
+                                       const MathLib::ZVector3& position, const MathLib::ZVector3& size)
+{
+    GameObject* const sprite = parent != nullptr ? MakeChild(parent, name, position) : MakeObject(name, position);
+    if (Transform* const transform = sprite->GetComponent<Transform>())
+    {
+        transform->m_scale = size;
+    }
+    AddSprite(sprite, textureName, 0);
+    return sprite;
+}
+
 void ContentBuilder::AddTriggerBody(GameObject* object, const float radius)
 {
     if (Rigidbody* const body = Add<Rigidbody>(object, "Rigidbody"))

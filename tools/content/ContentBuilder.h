@@ -36,8 +36,12 @@ public:
     // A mesh component drawing the first entry of the model, and a material
     // component taking the material asset of that name.
     void              AddModel(GameObject* object, const std::string& modelName, const std::string& materialName);
-    // A full-screen or placed 2D sprite.
+    // A 2D sprite, not animating.
     void              AddSprite(GameObject* object, const std::string& textureName, int sortOrder);
+    // An object with a screen sprite centred at position in window units (-1
+    // to 1), scaled to size; a child when parent is given.
+    GameObject*       MakeSprite(GameObject* parent, const std::string& name, const std::string& textureName,
+                                 const MathLib::ZVector3& position, const MathLib::ZVector3& size);
     // A trigger sphere on a body that only moves where it is told.
     void              AddTriggerBody(GameObject* object, float radius);
     // An instance of a prefab this run saved.

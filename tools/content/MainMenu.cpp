@@ -18,25 +18,11 @@ namespace
 
 const ZVector3 cOrigin(0.0f, 0.0f, 0.0f);
 
-// A screen sprite centred at (x, y) in window units (-1 to 1), height h; the
-// width follows the texture's proportions unless the sprite is full screen.
-void PlaceSprite(GameObject* object, const float x, const float y, const float width, const float height)
-{
-    if (Transform* const transform = object->GetComponent<Transform>())
-    {
-        transform->m_position = ZVector3(x, y, 0.0f);
-        transform->m_scale = ZVector3(width, height, 1.0f);
-    }
-}
-
+// A sprite on the screen's vertical centre line at height y.
 GameObject* ScreenSprite(ContentBuilder& builder, GameObject* parent, const std::string& name,
                          const std::string& texture, const float y, const float height, const float width)
 {
-    GameObject* const sprite = parent != nullptr ? builder.MakeChild(parent, name, cOrigin)
-                                                 : builder.MakeObject(name, cOrigin);
-    builder.AddSprite(sprite, texture, 0);
-    PlaceSprite(sprite, 0.0f, y, width, height);
-    return sprite;
+    return builder.MakeSprite(parent, name, texture, ZVector3(0.0f, y, 0.0f), ZVector3(width, height, 1.0f));
 }
 
 // One menu button: its normal texture, the state behaviour on static frames

@@ -22,5 +22,6 @@ int main(int argc, char** argv)
     BuildMaterials(builder);
     BuildPrefabs(builder);
     BuildMainMenu(builder);
+    BuildPauseMenu(builder);
     return builder.Failures() == 0 ? 0 : 1;
 }

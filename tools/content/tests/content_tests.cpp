@@ -391,8 +391,8 @@ bool HasTexture(const std::string& name)
 // or dropped file shows here instead of as a missing-content message in play.
 TEST(CommittedContent, HoldsWhatTheEngineAndTheBehavioursLookUp)
 {
-    for (const char* const prefab : { "White", "SplashScreen", "PathPt", "LaserProj", "AI_Missile", "BoomObj",
-                                      "AI_Explosion", "AI_Fighter", "MainMenu_Panel", "AllMainMenuButtons" })
+    for (const char* const prefab : { "White", "SplashScreen", "PauseMenu2", "PathPt", "LaserProj", "AI_Missile",
+                                      "BoomObj", "AI_Explosion", "AI_Fighter", "MainMenu_Panel", "AllMainMenuButtons" })
     {
         EXPECT_TRUE(HasFile(cResources / "Prefabs" / (std::string(prefab) + ".PREFAB"))) << prefab;
     }
