@@ -45,16 +45,27 @@ protected:
         const std::vector<SoundCall> calls = SoundCalls(name);
         return std::any_of(calls.begin(), calls.end(), [](const SoundCall& call) { return call.sounded; });
     }
+
+    // The player's ship at the origin and an instance of the prefab at
+    // position, in play; null when the prefab makes nothing.
+    GameObject* PlayAgainstThePlayer(const std::string& prefab, const MathLib::ZVector3& position)
+    {
+        GameObject* const player = Spawn("Fighter", "Player", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
+        Add<Rigidbody>(player);
+        GameObject* const instance = GetFactory()->InstantiatePrefab(prefab);
+        if (instance != nullptr)
+        {
+            instance->GetComponent<Transform>()->m_position = position;
+        }
+        BeginPlay();
+        return instance;
+    }
 };
 
 TEST_F(CommittedContentInPlay, AFighterHuntsFiresAndBreaksApartWithNoMissingContent)
 {
-    GameObject* const player = Spawn("Fighter", "Player", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
-    Add<Rigidbody>(player);
-    GameObject* const fighter = GetFactory()->InstantiatePrefab("AI_Fighter");
+    GameObject* const fighter = PlayAgainstThePlayer("AI_Fighter", MathLib::ZVector3(0.0f, 0.0f, -40.0f));
     ASSERT_NE(fighter, nullptr);
-    fighter->GetComponent<Transform>()->m_position = MathLib::ZVector3(0.0f, 0.0f, -40.0f);
-    BeginPlay();
 
     const int firstShot = RunUntil([this] { return Find("LaserProj") != nullptr; }, 600);
     EXPECT_LT(firstShot, 600);
@@ -70,12 +81,7 @@ TEST_F(CommittedContentInPlay, AFighterHuntsFiresAndBreaksApartWithNoMissingCont
 // A missile homes in on the player and bursts beside it, with its sound.
 TEST_F(CommittedContentInPlay, AMissileHomesInAndExplodesWithNoMissingContent)
 {
-    GameObject* const player = Spawn("Fighter", "Player", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
-    Add<Rigidbody>(player);
-    GameObject* const missile = GetFactory()->InstantiatePrefab("AI_Missile");
-    ASSERT_NE(missile, nullptr);
-    missile->GetComponent<Transform>()->m_position = MathLib::ZVector3(10.0f, 0.0f, -20.0f);
-    BeginPlay();
+    ASSERT_NE(PlayAgainstThePlayer("AI_Missile", MathLib::ZVector3(10.0f, 0.0f, -20.0f)), nullptr);
 
     const int burst = RunUntil([this] { return Find("AI_Explosion") != nullptr; }, 240);
     EXPECT_LT(burst, 240);
