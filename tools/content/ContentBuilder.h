@@ -6,7 +6,6 @@
 
 class Component;
 class GameObject;
-class MaterialComponent;
 
 namespace Interface
 {
@@ -16,7 +15,7 @@ class Factory;
 // Makes the game's scenes, prefabs and materials through the factory's own
 // calls and writes them only with SaveScene, SavePrefab and SaveMaterial, so
 // every file is in the engine's own form. Each file starts from an empty live
-// store and fresh counters, so one file never depends on another's making.
+// store with object ids from 0.
 class ContentBuilder
 {
 public:
@@ -64,7 +63,7 @@ private:
     // The component added through the factory; null, counted as a failure,
     // when the class is not registered.
     Component*        AddComponent(GameObject* object, const std::string& className);
-    // Ids, names and keys start again from 0, the live store empty.
+    // The live store empty, object ids from 0 again.
     void              FreshStore();
     // The renderer's number of the model file of that name.
     int               ModelID(const std::string& modelName);
@@ -79,8 +78,9 @@ private:
 template<typename T>
 T* ContentBuilder::Add(GameObject* object, const std::string& className)
 {
-    T* const component = dynamic_cast<T*>(AddComponent(object, className));
-    if (component == nullptr)
+    Component* const added = AddComponent(object, className);
+    T* const component = dynamic_cast<T*>(added);
+    if (added != nullptr && component == nullptr)
     {
         Fail("component " + className + " of the wrong type");
     }
