@@ -2,6 +2,7 @@
 
 #include "app/PlayState.h"
 #include "platform/SystemWindow.h"
+#include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
@@ -42,6 +43,13 @@ void ApplicationTest::StartApplication(Mode mode)
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     projectFolder = std::string(folderTemplate) + "/";
     std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    // The checkout's own resources are never read or written: a crash's
+    // recovery saves "_BackUpScene" into the resource folder.
+    for (const char* const folder : { "Scenes", "Prefabs", "Materials" })
+    {
+        std::filesystem::create_directories(projectFolder + "Resources/" + folder);
+    }
+    Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", projectFolder + "Resources");
     originalCout = std::cout.rdbuf(realCout.rdbuf());
     // The cursor is the process's: an earlier game-build test hid it.
     platform::ShowCursor(true);
@@ -70,6 +78,7 @@ void ApplicationTest::TearDown()
     PauseMenuSystem::GetInstance().pauseLocked = false;
     ResetPlayState();
     application.reset();
+    Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", "");
     if (originalCout != nullptr)
     {
         std::cout.rdbuf(originalCout);

@@ -1,0 +1,10 @@
+#pragma once
+
+class ContentBuilder;
+
+// The game's content in the order it is made: materials first (prefabs take
+// them), prefabs next (scenes place their instances), then the scenes.
+void BuildMaterials(ContentBuilder& builder);
+void BuildPrefabs(ContentBuilder& builder);
+void BuildMainMenu(ContentBuilder& builder);
+void BuildPauseMenu(ContentBuilder& builder);

@@ -1,0 +1,16 @@
+#include "Content.h"
+
+#include "ContentBuilder.h"
+
+// Surfaces of the models, each on one albedo texture of images/DDS.
+void BuildMaterials(ContentBuilder& builder)
+{
+    builder.SaveMaterial("ShipHull", "Hull_albedo", 0.8f, 0.35f);
+    builder.SaveMaterial("FighterHull", "Fighter_albedo", 0.6f, 0.45f);
+    builder.SaveMaterial("MissileMetal", "Metal_albedo", 0.9f, 0.3f);
+    builder.SaveMaterial("AsteroidRock", "Rock_albedo", 0.05f, 0.9f);
+    builder.SaveMaterial("BarrelPaint", "Barrel_albedo", 0.3f, 0.6f);
+    builder.SaveMaterial("HangarMetal", "Hangar_albedo", 0.7f, 0.5f);
+    builder.SaveMaterial("EnemyLaser", "Laser_albedo", 0.0f, 1.0f);
+    builder.SaveMaterial("PlayerLaser", "PlayerLaser_albedo", 0.0f, 1.0f);
+}

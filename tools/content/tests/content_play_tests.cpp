@@ -1,0 +1,94 @@
+// The committed prefabs and sounds in play: what the landed behaviours make
+// and play by name is there, so they never reach their missing-content path.
+
+#include "physics/Rigidbody.h"
+#include "player/CommonShipSys.h"
+#include "runtime/Transform.h"
+#include "tests/GameplayTest.h"
+#include "tests/LoopbackSound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const fs::path cSource = ORRELUNE_SOURCE_DIR;
+
+// The run folder holds the committed prefabs and sounds.
+class CommittedContentInPlay : public GameplayTest
+{
+protected:
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        for (const fs::directory_entry& entry : fs::directory_iterator(cSource / "Resources" / "Prefabs"))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            WritePrefab(entry.path().stem().string(), text.str());
+        }
+        fs::copy(cSource / "assets" / "Sounds", RunFolder() / "assets" / "Sounds", fs::copy_options::recursive);
+        LoopbackSoundManager().LoadAudio();
+    }
+
+    bool Sounded(const std::string& name) const
+    {
+        const std::vector<SoundCall> calls = SoundCalls(name);
+        return std::any_of(calls.begin(), calls.end(), [](const SoundCall& call) { return call.sounded; });
+    }
+
+    // The player's ship at the origin and an instance of the prefab at
+    // position, in play; null when the prefab makes nothing.
+    GameObject* PlayAgainstThePlayer(const std::string& prefab, const MathLib::ZVector3& position)
+    {
+        GameObject* const player = Spawn("Fighter", "Player", MathLib::ZVector3(0.0f, 0.0f, 0.0f));
+        Add<Rigidbody>(player);
+        GameObject* const instance = GetFactory()->InstantiatePrefab(prefab);
+        if (instance != nullptr)
+        {
+            instance->GetComponent<Transform>()->m_position = position;
+        }
+        BeginPlay();
+        return instance;
+    }
+};
+
+TEST_F(CommittedContentInPlay, AFighterHuntsFiresAndBreaksApartWithNoMissingContent)
+{
+    GameObject* const fighter = PlayAgainstThePlayer("AI_Fighter", MathLib::ZVector3(0.0f, 0.0f, -40.0f));
+    ASSERT_NE(fighter, nullptr);
+
+    const int firstShot = RunUntil([this] { return Find("LaserProj") != nullptr; }, 600);
+    EXPECT_LT(firstShot, 600);
+    EXPECT_TRUE(Sounded("AI_LaserFire"));
+    EXPECT_TRUE(Sounded("AI_MovementLoop_Long"));
+
+    fighter->GetComponent<CommonShipSys>()->currHullHealth = 0.0f;
+    const int gone = RunUntil([this] { return Find("AI_Fighter") == nullptr; }, 300);
+    EXPECT_LT(gone, 300);
+    EXPECT_EQ(Output(), "");
+}
+
+// A missile homes in on the player and bursts beside it, with its sound.
+TEST_F(CommittedContentInPlay, AMissileHomesInAndExplodesWithNoMissingContent)
+{
+    ASSERT_NE(PlayAgainstThePlayer("AI_Missile", MathLib::ZVector3(10.0f, 0.0f, -20.0f)), nullptr);
+
+    const int burst = RunUntil([this] { return Find("AI_Explosion") != nullptr; }, 240);
+    EXPECT_LT(burst, 240);
+    EXPECT_EQ(Find("AI_Missile"), nullptr);
+    EXPECT_TRUE(Sounded("AI_MissileExplosion"));
+    EXPECT_TRUE(Sounded("AI_MissileWarning_1"));
+    EXPECT_EQ(Output(), "");
+}
+
+}
