@@ -27,14 +27,15 @@ const char* const cShatterPrefab = "ShieldShatter1";
 // A bullet on a shield strong to bullets counts a fifth.
 const float cStrongShieldFactor = 0.2f;
 
+// The engine clock, found once: every ship reads it every frame.
+const ZTime& engineClock = ZTime::GetInstance();
+
+// What a hit rarely needs stays out of the code every hit runs through.
+#define NOT_ON_THE_HIT_PATH __attribute__((noinline, cold))
+
 float Clamped(float value, float low, float high)
 {
     return std::max(low, std::min(high, value));
-}
-
-bool Live(const GameObjectHolder& handle)
-{
-    return handle != nullptr && *handle != nullptr;
 }
 
 // Whether listener is a component of the live store. Only the groups of
@@ -145,23 +146,21 @@ void CommonShipSys::Update()
     }
     if (invinTimer > 0.0f)
     {
-        if (Live(invulVfxObject))
+        if (invulVfxObject != nullptr)
         {
-            Transform* const effect = (*invulVfxObject)->GetComponent<Transform>();
-            if (effect != nullptr)
-            {
-                effect->m_position = EffectPosition();
-            }
+            FollowWithInvulnerabilityEffect();
         }
-        invinTimer -= ZTime::GetInstance().deltaTime;
+        invinTimer -= engineClock.deltaTime;
     }
-    else if (Live(invulVfxObject))
+    else if (invulVfxObject != nullptr)
     {
         (*invulVfxObject)->Destroy();
         invulVfxObject = GameObjectHolder();
     }
 }
 
+// Every ship is hit through here, so the rare steps (shake, effects, death,
+// the boss) live in functions of their own and the common hit stays short.
 void CommonShipSys::TakeDamage(float damage, uint8_t damageKind)
 {
     if (FilterDamageByShield(damage, damageKind))
@@ -173,34 +172,15 @@ void CommonShipSys::TakeDamage(float damage, uint8_t damageKind)
         if (currHullHealth > 0.0f)
         {
             currHullHealth -= damage;
-            Transform* const transform = camShakeOnHit ? OwnTransform() : nullptr;
-            if (transform != nullptr)
+            if (camShakeOnHit)
             {
-                CoroutineSystem::GetInstance().ShakeCam(&transform->m_position, transform->m_position, 0.3f, 0.05f,
-                                                        ZVector2(-0.05f, 0.05f), ZVector2(-0.05f, 0.05f),
-                                                        ZVector2(0.0f, 0.0f));
+                ShakeOwner();
             }
         }
         currHullHealth = Clamped(currHullHealth, 0.0f, maxHullHealth);
-        if (!hitVfxPrefabName.empty())
+        if (!hitVfxPrefabName.empty() || !invulVfxPrefabName.empty())
         {
-            SpawnEffect(hitVfxPrefabName);
-        }
-        if (!invulVfxPrefabName.empty() && !Live(invulVfxObject))
-        {
-            invulVfxObject = GetFactory()->InstantiatePrefabHandle(invulVfxPrefabName);
-            if (Live(invulVfxObject))
-            {
-                Transform* const effect = (*invulVfxObject)->GetComponent<Transform>();
-                if (effect != nullptr)
-                {
-                    effect->m_position = EffectPosition();
-                }
-            }
-            else
-            {
-                missing.Report("CommonShipSys", "prefab \"" + invulVfxPrefabName + "\"");
-            }
+            PlaceHitEffects();
         }
         if (currHullHealth <= 0.0f)
         {
@@ -208,6 +188,53 @@ void CommonShipSys::TakeDamage(float damage, uint8_t damageKind)
         }
         invinTimer = invinTime;
     }
+    if (hitListener != nullptr)
+    {
+        TellHit();
+    }
+}
+
+NOT_ON_THE_HIT_PATH void CommonShipSys::ShakeOwner()
+{
+    Transform* const transform = OwnTransform();
+    if (transform != nullptr)
+    {
+        CoroutineSystem::GetInstance().ShakeCam(&transform->m_position, transform->m_position, 0.3f, 0.05f,
+                                                ZVector2(-0.05f, 0.05f), ZVector2(-0.05f, 0.05f),
+                                                ZVector2(0.0f, 0.0f));
+    }
+}
+
+NOT_ON_THE_HIT_PATH void CommonShipSys::PlaceHitEffects()
+{
+    if (!hitVfxPrefabName.empty())
+    {
+        SpawnEffect(hitVfxPrefabName);
+    }
+    if (invulVfxPrefabName.empty() || invulVfxObject != nullptr)
+    {
+        return;
+    }
+    invulVfxObject = GetFactory()->InstantiatePrefabHandle(invulVfxPrefabName);
+    if (invulVfxObject == nullptr)
+    {
+        missing.Report("CommonShipSys", "prefab \"" + invulVfxPrefabName + "\"");
+        return;
+    }
+    FollowWithInvulnerabilityEffect();
+}
+
+NOT_ON_THE_HIT_PATH void CommonShipSys::FollowWithInvulnerabilityEffect()
+{
+    Transform* const effect = (*invulVfxObject)->GetComponent<Transform>();
+    if (effect != nullptr)
+    {
+        effect->m_position = EffectPosition();
+    }
+}
+
+NOT_ON_THE_HIT_PATH void CommonShipSys::TellHit()
+{
     DragonBossBase* const listener = LiveListener();
     if (listener != nullptr)
     {
@@ -215,9 +242,9 @@ void CommonShipSys::TakeDamage(float damage, uint8_t damageKind)
     }
 }
 
-void CommonShipSys::Die()
+NOT_ON_THE_HIT_PATH void CommonShipSys::Die()
 {
-    if (Live(invulVfxObject))
+    if (invulVfxObject != nullptr)
     {
         (*invulVfxObject)->Destroy();
     }
@@ -239,6 +266,24 @@ bool CommonShipSys::FilterDamageByShield(float& damage, uint8_t damageKind)
     {
         return false;
     }
+    return ShieldStage(damage, damageKind);
+}
+
+// Looked up again only after the stores have changed.
+ShieldFlash* CommonShipSys::ShieldFlasher()
+{
+    if (flasherSeenAt != Interface::storeGeneration || flasherFor != *shieldObject)
+    {
+        GameObject* const shield = *shieldObject;
+        flasherFor = shield;
+        flasher = shield != nullptr ? shield->GetComponent<ShieldFlash>() : nullptr;
+        flasherSeenAt = Interface::storeGeneration;
+    }
+    return flasher;
+}
+
+bool CommonShipSys::ShieldStage(float& damage, uint8_t damageKind)
+{
     if (currShieldHealth <= 0.0f)
     {
         (*shieldObject)->Destroy();
@@ -264,7 +309,7 @@ bool CommonShipSys::FilterDamageByShield(float& damage, uint8_t damageKind)
     }
     if (flash > 0.0f)
     {
-        ShieldFlash* const flasher = (*shieldObject)->GetComponent<ShieldFlash>();
+        ShieldFlash* const flasher = ShieldFlasher();
         if (flasher != nullptr)
         {
             flasher->Flash(flash);
@@ -278,7 +323,10 @@ bool CommonShipSys::FilterDamageByShield(float& damage, uint8_t damageKind)
         damage = 0.0f;
         BreakShield();
     }
-    TellShieldHit();
+    if (hitListener != nullptr)
+    {
+        TellShieldHit();
+    }
     return true;
 }
 
@@ -287,7 +335,7 @@ bool CommonShipSys::FilterDamageByShield(float& damage, uint8_t damageKind)
 void CommonShipSys::BreakShield()
 {
     const GameObjectHolder shatter = GetFactory()->InstantiatePrefabHandle(cShatterPrefab);
-    if (!Live(shatter))
+    if (shatter == nullptr)
     {
         missing.Report("CommonShipSys", std::string("prefab \"") + cShatterPrefab + "\"");
     }
@@ -344,7 +392,7 @@ bool CommonShipSys::AbsorbDamageWithShield(float& damage)
 
 void CommonShipSys::RegenerateShield()
 {
-    const float dt = ZTime::GetInstance().deltaTime;
+    const float dt = engineClock.deltaTime;
     if (!regenPaused)
     {
         if (maxShieldHealth > currShieldHealth)

@@ -10,6 +10,7 @@
 
 class Collider;
 class DragonBossBase;
+class ShieldFlash;
 class Transform;
 
 // The side a ship fights on; stored and edited, read by nothing.
@@ -91,16 +92,26 @@ private:
     // A new instance of the prefab at the effect position; null, reported
     // once, when the factory has no such prefab.
     GameObject*      SpawnEffect(const std::string& prefabName);
+    bool             ShieldStage(float& damage, uint8_t damageKind);
+    void             ShakeOwner();
+    void             PlaceHitEffects();
+    void             FollowWithInvulnerabilityEffect();
     void             Die();
     void             BreakShield();
+    void             TellHit();
     // The listener while it is a live component. One that has left the
     // store is reported once and forgotten: its memory is no longer its own.
     DragonBossBase*  LiveListener();
     void             TellShieldHit();
+    ShieldFlash*     ShieldFlasher();
 
     // The listener as last found live, and the store generation it was
     // found in.
     const DragonBossBase* listenerSeen = nullptr;
     unsigned long long    listenerSeenAt = 0;
+    // The shield object's flash, as found in that store generation.
+    const GameObject*     flasherFor = nullptr;
+    ShieldFlash*          flasher = nullptr;
+    unsigned long long    flasherSeenAt = 0;
     MissingReports   missing;
 };
