@@ -228,6 +228,15 @@ void ShowCursor(const bool shown)
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void WarpCursor(const int x, const int y)
+{
+    HWND const window = MainWindow();
+    if (window != nullptr)
+    {
+        SDL_WarpMouseInWindow(window, x, y);
+    }
+}
+
 void GetScreenSize(int* width, int* height)
 {
     SDL_DisplayMode mode;

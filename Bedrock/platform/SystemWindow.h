@@ -53,6 +53,9 @@ bool    HasScreen();
 void    GetWindowSize(HWND window, int* width, int* height);
 // The mouse cursor over the program's windows.
 void    ShowCursor(bool shown);
+// Moves the cursor to client pixels of the main window, windowed or full
+// screen alike; nothing without a window.
+void    WarpCursor(int x, int y);
 
 // Pumps once and takes the next event that stands for messages; false when
 // none is queued. Consecutive mouse moves come as one.

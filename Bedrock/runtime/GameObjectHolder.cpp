@@ -13,11 +13,6 @@ GameObjectHolder& GameObjectHolder::operator=(GameObject* const* idTableEntry)
     return *this;
 }
 
-bool GameObjectHolder::IsEmpty() const
-{
-    return entry == nullptr || *entry == nullptr;
-}
-
 GameObject* GameObjectHolder::operator->() const
 {
     if (IsEmpty())
@@ -31,16 +26,6 @@ GameObject* GameObjectHolder::operator->() const
 GameObject* GameObjectHolder::operator*() const
 {
     return operator->();
-}
-
-bool GameObjectHolder::operator==(std::nullptr_t) const
-{
-    return IsEmpty();
-}
-
-bool GameObjectHolder::operator!=(std::nullptr_t) const
-{
-    return !IsEmpty();
 }
 
 bool GameObjectHolder::operator==(const GameObjectHolder& other) const

@@ -30,3 +30,19 @@ private:
 
     GameObject* const* entry = nullptr;
 };
+
+// Inline: every behaviour asks these of its handles every frame.
+inline bool GameObjectHolder::IsEmpty() const
+{
+    return entry == nullptr || *entry == nullptr;
+}
+
+inline bool GameObjectHolder::operator==(std::nullptr_t) const
+{
+    return IsEmpty();
+}
+
+inline bool GameObjectHolder::operator!=(std::nullptr_t) const
+{
+    return !IsEmpty();
+}

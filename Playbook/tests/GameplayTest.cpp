@@ -134,6 +134,7 @@ void GameplayTest::ResetServices()
               MathLib::ZVector3(0.0f, 1.0f, 0.0f));
 
     sceneRequests.clear();
+    frameInput.clear();
     frame = 0;
     playing = false;
     controllerPort = 0;
@@ -193,6 +194,11 @@ GameObject* GameplayTest::Find(const std::string& name) const
     return GetFactory()->FindGameObject(name);
 }
 
+void GameplayTest::DuringNextFrame(const std::function<void()>& input)
+{
+    frameInput.push_back(input);
+}
+
 void GameplayTest::SetStep(float seconds)
 {
     ZTime::SetFixedStep(seconds);
@@ -243,6 +249,11 @@ void GameplayTest::RunFrame()
     const float dt = clock.deltaTime;
 
     InputSeam::StepFrame();
+    for (const std::function<void()>& input : frameInput)
+    {
+        input();
+    }
+    frameInput.clear();
 
     SoundManager& sound = LoopbackSoundManager();
     int rate = 0;

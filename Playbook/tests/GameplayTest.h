@@ -83,6 +83,12 @@ protected:
     // The first live object of that name; null once it is gone.
     GameObject*                   Find(const std::string& name) const;
 
+    // Input that arrives as the next frame's window message does: after the
+    // input update, before the behaviours. Input injected between frames
+    // is taken in by the input update itself, so a release given that way
+    // is never seen by GetKeyUp.
+    void                          DuringNextFrame(const std::function<void()>& input);
+
     // The step of every later frame.
     void                          SetStep(float seconds);
     // The start of play: every active behaviour gets Start, the late-start
@@ -114,6 +120,7 @@ private:
     std::filesystem::path         startFolder;
     std::unique_ptr<CoutCapture>  output;
     std::vector<SceneRequest>     sceneRequests;
+    std::vector<std::function<void()>> frameInput;
     int                           frame = 0;
     bool                          playing = false;
     int                           controllerPort = 0;

@@ -460,3 +460,48 @@ TEST_F(DisplayTest, AWindowLargerThanTheScreenIsNotMade)
 }
 
 }
+
+// A warp lands on the client pixel asked for, windowed and full screen alike,
+// and the input sees the cursor there.
+TEST_F(DisplayTest, TheCursorWarpsToClientPixels)
+{
+    WindowManager& windows = Open("320 240 1");
+    StepUntilQuiet();
+    // The moves the warp causes are what is looked for here.
+    SDL_SetEventFilter(nullptr, nullptr);
+    struct WarpCase
+    {
+        const char* name;
+        bool        fullScreen;
+    };
+    for (const WarpCase c : { WarpCase{ "windowed", false }, WarpCase{ "full screen", true } })
+    {
+        SCOPED_TRACE(c.name);
+        if (windows.IsFullScreen() != c.fullScreen)
+        {
+            windows.ToggleFullScreen();
+            StepUntilQuiet();
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(Window(), &width, &height);
+        const int x = width / 2 - 7;
+        const int y = height / 2 + 5;
+        platform::WarpCursor(x, y);
+        SDL_Delay(20);
+        StepUntilQuiet();
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(Window(), &left, &top);
+        int globalX = 0;
+        int globalY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        if (BordersApply())
+        {
+            EXPECT_EQ(globalX - left, x);
+            EXPECT_EQ(globalY - top, y);
+        }
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(x), static_cast<float>(y)));
+    }
+    SDL_SetEventFilter(&KeepOutDisplayNoise, nullptr);
+}

@@ -118,9 +118,10 @@ std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const 
 
 // Later issues add their classes to this table.
 const char* const cBehaviourClasses[] = {
-    "AIProjectileBehaviour", "BGMController", "CommonShipSys", "CutSceneL1S1toS2", "DestroyTime",
-    "EnemyBehaviour", "ExpTest", "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack", "T_Fighter",
-    "T_FighterMissile", "T_Test", "T_WingDrone", "TestAnim", "TestDllBehaviour",
+    "AIProjectileBehaviour", "BGMController", "CamAxis", "CamTransit", "CommonShipSys", "CutSceneL1S1toS2",
+    "DestroyTime", "DragonBossBase", "DragonBossBehaviour", "EnemyBehaviour", "ExpTest", "FlatController",
+    "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack", "PlayerController", "ShieldFlash", "T_Fighter",
+    "T_FighterMissile", "T_Test", "T_WingDrone", "TestAnim", "TestDllBehaviour", "WeaponsController",
 };
 
 using RegistryTest = GameplayTest;
@@ -213,6 +214,13 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "CommonShipSys", "maxHullHealth", "float" },
         { "CommonShipSys", "destroyOnDeath", "bool" },
         { "CommonShipSys", "explosionPrefabName", "string" },
+        { "FlatController", "startPoint", "Vector3" },
+        { "FlatController", "portNum", "int" },
+        { "FlatController", "depth", "float" },
+        { "WeaponsController", "missleMaxAmmo", "float" },
+        { "WeaponsController", "lazerCurrentAmmo", "float" },
+        { "ShieldFlash", "decayRate", "float" },
+        { "CamAxis", "endVecLookAt_X", "Vector3" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
