@@ -94,7 +94,11 @@ struct Body
 };
 
 // A leaf runs: the call is recorded and the leaf's pattern gives its status.
-NodeStatus Decide(Body& body, const int slot)
+// Out of line on both sides: a leaf object holds its slot as data, while the
+// machine names it as a constant, which, inlined, would turn the two
+// divisions here into multiplications and spare the machine work no leaf can
+// skip.
+[[gnu::noinline]] NodeStatus Decide(Body& body, const int slot)
 {
     body.calls = body.calls * 31u + static_cast<unsigned int>(slot) + 1u;
     const std::string_view pattern = cPatterns[slot];
@@ -880,30 +884,24 @@ void FighterPassTheirs(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FighterFrameOurs)->Name("FighterFrame1000/ours")->Arg(cFighters);
-BENCHMARK(FighterFrameTheirs)->Name("FighterFrame1000/theirs")->Arg(cFighters);
-BENCHMARK(FighterFrameOurs)->Name("FighterFrame50/ours")->Arg(50);
-BENCHMARK(FighterFrameTheirs)->Name("FighterFrame50/theirs")->Arg(50);
-// The fleets do not stay in the cache, so other programs on the machine
-// slow them by bursts: repetitions in random order, the fastest standing for
-// each side.
+// Other programs on the machine share its caches and slow the fleets by
+// bursts: repetitions in random order, the fastest standing for each side.
 double Fastest(const std::vector<double>& times)
 {
     return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(FighterPassOurs)
-    ->Name("FighterPass1000/ours")
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(FighterPassTheirs)
-    ->Name("FighterPass1000/theirs")
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+void Repeated(benchmark::internal::Benchmark* const side)
+{
+    side->Unit(benchmark::kMicrosecond)->Repetitions(15)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(FighterFrameOurs)->Name("FighterFrame1000/ours")->Arg(cFighters)->Apply(Repeated);
+BENCHMARK(FighterFrameTheirs)->Name("FighterFrame1000/theirs")->Arg(cFighters)->Apply(Repeated);
+BENCHMARK(FighterFrameOurs)->Name("FighterFrame50/ours")->Arg(50)->Apply(Repeated);
+BENCHMARK(FighterFrameTheirs)->Name("FighterFrame50/theirs")->Arg(50)->Apply(Repeated);
+BENCHMARK(FighterPassOurs)->Name("FighterPass1000/ours")->Apply(Repeated);
+BENCHMARK(FighterPassTheirs)->Name("FighterPass1000/theirs")->Apply(Repeated);
 
 int main(int argc, char** argv)
 {

@@ -18,11 +18,23 @@ const char* const cKindNames[NodeKind::Count] = {
     "L_ProximityDetection", "L_Seperation", "L_Steering",
 };
 
+unsigned long long treeShapeGeneration = 1;
+
 } // namespace
 
 const char* NodeKindName(const int nodeType)
 {
     return nodeType >= 0 && nodeType < NodeKind::Count ? cKindNames[nodeType] : "";
+}
+
+unsigned long long TreeShapeGeneration()
+{
+    return treeShapeGeneration;
+}
+
+void NoteTreeShapeChange()
+{
+    ++treeShapeGeneration;
 }
 
 BTBaseNode::BTBaseNode(BehaviourTree* const tree, const int nodeCategory, const int kind)

@@ -28,6 +28,11 @@ enum : int
 // The class name of a kind number; "" outside the table.
 const char* NodeKindName(int nodeType);
 
+// Raised whenever any node gains or loses a child: what a tree gathered
+// about its nodes stays valid while it holds.
+unsigned long long TreeShapeGeneration();
+void               NoteTreeShapeChange();
+
 // Every node of a behaviour tree. A parent runs a child with Tick; a node that
 // finished (or never ran) is initialised again the next time it is ticked.
 class BTBaseNode

@@ -6,6 +6,7 @@
 #include "physics/OwnerComponents.h"
 #include "runtime/Monobehaviour.h"
 
+#include <cstdint>
 #include <string>
 
 // The component that carries a behaviour tree: it owns the root node, and
@@ -54,8 +55,20 @@ protected:
 
 private:
     void         Link(BTBaseNode* parent, BTBaseNode* node);
+    // The memory a tick reads, as a few runs of lines, gathered again once
+    // the root or the shape of any tree has changed. Fetched together before
+    // the tick, the lines arrive side by side instead of one node after the
+    // other.
+    void         GatherHotLines();
+    void         FetchHotLines();
+
+    static constexpr int cHotRuns = 6;
 
     OwnerComponents ownerParts;
+    const BTBaseNode*  hotLinesRoot = nullptr;
+    unsigned long long hotLinesShape = 0;
+    std::uintptr_t     hotRunStart[cHotRuns] = {};
+    std::uint16_t      hotRunLines[cHotRuns] = {};
 };
 
 template<typename Node>

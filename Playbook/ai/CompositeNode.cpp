@@ -43,6 +43,7 @@ void CompositeNode::AddChild(BTBaseNode* const node)
         return;
     }
     children.push_back(node);
+    NoteTreeShapeChange();
 }
 
 void CompositeNode::RemoveChild(BTBaseNode* const node)
@@ -54,6 +55,7 @@ void CompositeNode::RemoveChild(BTBaseNode* const node)
     }
     children.erase(found);
     currentChild = 0;
+    NoteTreeShapeChange();
 }
 
 int CompositeNode::GetChildIndex(BTBaseNode* const node)
@@ -66,4 +68,5 @@ void CompositeNode::ClearChildren()
 {
     children.clear();
     currentChild = 0;
+    NoteTreeShapeChange();
 }

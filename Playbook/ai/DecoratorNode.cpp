@@ -32,11 +32,13 @@ void DecoratorNode::AddChild(BTBaseNode* const node)
         return;
     }
     child = node;
+    NoteTreeShapeChange();
 }
 
 void DecoratorNode::RemoveChild()
 {
     child = nullptr;
+    NoteTreeShapeChange();
 }
 
 NodeStatus DecoratorNode::TickChild()
