@@ -1,5 +1,6 @@
 #include "factory/graphics/Graphics.h"
 
+#include "factory/graphics/DrawBuffers.h"
 #include "factory/graphics/GLError.h"
 #include "factory/graphics/components/AnimationComponent.h"
 #include "factory/graphics/components/GraphicsComponent.h"
@@ -32,15 +33,6 @@ void TakeGroup(ComponentMap& store, const char* className, std::vector<T*>& list
             list.push_back(typed);
         }
     }
-}
-
-// Colour attachments 0 to count - 1 of the bound draw frame buffer.
-void SelectAttachments(int count)
-{
-    static const GLenum attachments[7] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
-                                           GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5,
-                                           GL_COLOR_ATTACHMENT6 };
-    glDrawBuffers(count, attachments);
 }
 
 }

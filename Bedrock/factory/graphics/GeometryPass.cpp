@@ -1,5 +1,6 @@
 #include "factory/graphics/Graphics.h"
 
+#include "factory/graphics/DrawBuffers.h"
 #include "factory/graphics/components/AnimationComponent.h"
 #include "factory/graphics/components/GraphicsComponent.h"
 #include "factory/graphics/components/MaterialComponent.h"
@@ -88,10 +89,7 @@ void graphics::GeometryPass()
     const bool gl = HasContext();
     if (gl)
     {
-        static const GLenum attachments[7] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
-                                               GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5,
-                                               GL_COLOR_ATTACHMENT6 };
-        glDrawBuffers(7, attachments);
+        SelectAttachments(7);
     }
     ZMatrix4 lightView;
     lightView.LookAt(ZVector3(10.0f, 10.0f, 10.0f), ZVector3(0.0f, 0.0f, 0.0f), ZVector3(0.0f, 1.0f, 0.0f));

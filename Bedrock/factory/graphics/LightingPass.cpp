@@ -1,5 +1,6 @@
 #include "factory/graphics/Graphics.h"
 
+#include "factory/graphics/DrawBuffers.h"
 #include "factory/graphics/components/LightComponent.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -62,8 +63,7 @@ void graphics::LightingPass()
     {
         glViewport(0, 0, renderWidth, renderHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, hdrFBO);
-        static const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
-        glDrawBuffers(2, attachments);
+        SelectAttachments(2);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
     }
@@ -105,12 +105,11 @@ void graphics::DrawLightVolumes()
     {
         program.Use();
     }
-    static const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
     for (const LightComponent* const light : frameLists.lights)
     {
         if (gl)
         {
-            glDrawBuffers(2, attachments);
+            SelectAttachments(2);
         }
         Transform* const transform = light->m_makeVisible != 0 ? LitTransform(*light) : nullptr;
         const std::map<int, std::vector<PrimitiveMesh>>::const_iterator mesh =

@@ -1,5 +1,6 @@
 #include "factory/graphics/Graphics.h"
 
+#include "factory/graphics/DrawBuffers.h"
 #include "factory/graphics/PrimitiveMesh.h"
 #include "factory/graphics/components/MaterialComponent.h"
 #include "factory/graphics/components/MeshComponent.h"
@@ -11,7 +12,6 @@
 void graphics::DrawTransparents()
 {
     const bool gl = HasContext();
-    static const GLenum attachments[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
     for (int i = 0; i < transparentCount; ++i)
     {
         GameObject* const object = transparentList[static_cast<size_t>(i)].object;
@@ -32,7 +32,7 @@ void graphics::DrawTransparents()
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glDrawBuffers(2, attachments);
+        SelectAttachments(2);
         const Shader& program = programs["Trans"];
         program.Use();
         program.SetVec4("Color", material->m_color.x, material->m_color.y, material->m_color.z,
