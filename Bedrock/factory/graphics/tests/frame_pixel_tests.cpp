@@ -170,9 +170,12 @@ TEST_F(FramePixels, ALightBrightensTheCube)
 {
     renderer().GlowThreshold = 1000.0f;
     Box("Box", ZVector3(), ZVector4(0.8f, 0.8f, 0.8f, 1.0f));
+    const ErrorCapture errors;
     const std::vector<uint8_t> dark = Frame();
     Lamp(ZVector3(0.0f, 0.0f, 3.0f), 1.5f);
     const std::vector<uint8_t> lit = Frame();
+    // Every pass of the frame is valid OpenGL.
+    EXPECT_EQ(errors.Text(), "");
     const int x = renderer().width / 2;
     const int y = renderer().height / 2;
     EXPECT_GT(Sum(At(lit, x, y)), Sum(At(dark, x, y)) + 150);
