@@ -33,7 +33,8 @@ layout(location = 1) out vec3 gPosition;
 layout(location = 2) out vec3 gNormal;
 layout(location = 3) out vec4 gShadowCoords;
 layout(location = 4) out vec3 gAoMetRo;
-layout(location = 5) out vec3 gWorldPosition;
+// Attachment 5 is not sampled: it is kept at zero.
+layout(location = 5) out vec3 gUnused;
 
 vec3 SafeNormalize(vec3 v, vec3 fallback)
 {
@@ -63,5 +64,5 @@ void main()
     gNormal = N;
     gShadowCoords = fs_in.shadowCoord;
     gAoMetRo = vec3(ao * texture(aoMap, uv).r, metal * texture(metalMap, uv).r, rough * texture(roughMap, uv).r);
-    gWorldPosition = fs_in.worldPosition;
+    gUnused = vec3(0.0);
 }

@@ -19,7 +19,8 @@ layout(location = 1) out vec3 gPosition;
 layout(location = 2) out vec3 gNormal;
 layout(location = 3) out vec4 gShadowCoords;
 layout(location = 4) out vec3 gAoMetRo;
-layout(location = 5) out vec3 gWorldPosition;
+// Attachment 5 is not sampled: it is kept at zero.
+layout(location = 5) out vec3 gUnused;
 
 void main()
 {
@@ -28,5 +29,5 @@ void main()
     gNormal = normalize(fs_in.viewNormal);
     gShadowCoords = fs_in.shadowCoord;
     gAoMetRo = vec3(1.0, 0.0, 0.5);
-    gWorldPosition = fs_in.worldPosition;
+    gUnused = vec3(0.0);
 }

@@ -41,7 +41,8 @@ layout(location = 1) out vec3 gPosition;
 layout(location = 2) out vec3 gNormal;
 layout(location = 3) out vec4 gShadowCoords;
 layout(location = 4) out vec3 gAoMetRo;
-layout(location = 5) out vec3 gWorldPosition;
+// Attachment 5 is not sampled: it is kept at zero.
+layout(location = 5) out vec3 gUnused;
 
 vec2 Parallax(vec2 uv)
 {
@@ -82,5 +83,5 @@ void main()
     gShadowCoords = fs_in.shadowCoord;
     gAoMetRo = vec3(mix(ao, texture(aoMap, uv).r, t_ao), mix(metal, texture(metalMap, uv).r, t_metal),
                     mix(rough, texture(roughMap, uv).r, t_rough));
-    gWorldPosition = fs_in.worldPosition;
+    gUnused = vec3(0.0);
 }

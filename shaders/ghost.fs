@@ -12,9 +12,14 @@ uniform float uDistortion;
 
 out vec4 outColor;
 
-// Each channel a little apart along the flare's direction.
+// Each channel a little apart along the flare's direction; without
+// distortion one read serves all three.
 vec3 Distorted(sampler2D source, vec2 uv, vec2 direction, vec3 spread)
 {
+    if (uDistortion == 0.0)
+    {
+        return texture(source, uv).rgb;
+    }
     return vec3(texture(source, uv + direction * spread.r).r,
                 texture(source, uv + direction * spread.g).g,
                 texture(source, uv + direction * spread.b).b);

@@ -3,9 +3,10 @@
 // the sky cube as reflection and the shadow map as occlusion. Attachment 0
 // takes the lit colour, attachment 1 what is brighter than glowThreshold.
 //
-// Light types: 0 directional (from the light's lookAt towards it), 1 point,
-// 2 spot (cone between umbra and penumbra, in radians). cs holds the distance
-// attenuation 1 / (cs.x + cs.y d + cs.z d^2); cs.w > 0 is a cut-off range.
+// Light types: 0 directional (from the light's lookAt towards it), 1 spot
+// (cone between umbra and penumbra, in radians, in either order), 2 point.
+// cs holds the constant, linear and quadratic distance attenuation
+// 1 / (cs.x + cs.y d + cs.z d^2); cs.w > 0 is a cut-off range.
 in vec2 vTexCoord;
 
 struct LightRecord
@@ -88,6 +89,11 @@ float ShadowFactor()
         return 1.0;
     }
     float nearest = texture(shadowMap, projected.xy).r;
+    // A map nothing was drawn into holds the far plane: lit.
+    if (nearest >= 1.0)
+    {
+        return 1.0;
+    }
     return projected.z - 0.002 > nearest ? 0.4 : 1.0;
 }
 
@@ -109,7 +115,7 @@ vec3 Radiance(LightRecord light, vec3 P, vec3 N, vec3 V, vec3 albedo, float meta
         {
             attenuation = 0.0;
         }
-        if (light.lightType == 2)
+        if (light.lightType == 1)
         {
             vec3 axis = SafeNormalize(-light.viewDirection.xyz, -L);
             float cosTheta = dot(-L, axis);

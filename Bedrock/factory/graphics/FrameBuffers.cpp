@@ -85,6 +85,9 @@ void graphics::CreateFrameBuffers()
     Attach(GL_DEPTH_ATTACHMENT, depthTex);
     MakeFrameBuffer(flareFBO);
     Attach(GL_COLOR_ATTACHMENT0, flareTex);
+    // The composite samples it even while the ghosts are off.
+    const float zero[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    glClearTexImage(flareTex, 0, GL_RGBA, GL_FLOAT, zero);
     CHECK_GL_ERROR();
     ActivateUnit(hdrUnit);
     CHECK_GL_ERROR();

@@ -20,6 +20,12 @@ graphics::graphics()
     quadVertices[1] = MathLib::ZVector2(1.0f, -1.0f);
     quadVertices[2] = MathLib::ZVector2(-1.0f, 1.0f);
     quadVertices[3] = MathLib::ZVector2(1.0f, 1.0f);
+    // FXAA keeps the texel size of the start-up render size.
+    inverseRenderSize = MathLib::ZVector3(1.0f / static_cast<float>(renderWidth),
+                                          1.0f / static_cast<float>(renderHeight), 0.0f);
+    // Headless frames fill these as set-up would.
+    lights.assign(static_cast<size_t>(maxLights), LightRecord());
+    transparentList.assign(500, TransparentEntry());
     loadedTextureFiles.max_load_factor(1.0f);
     loadedTextureFiles.rehash(8);
 }
@@ -31,31 +37,6 @@ bool graphics::HasContext() const
 
 void graphics::Init()
 {
-}
-
-void graphics::Render(float)
-{
-    ++renderCount;
-    if (followSceneCamera)
-    {
-        SwitchCam();
-    }
-    UpdateLoadQueue();
-    if (!HasContext())
-    {
-        // Without a context the camera still moves and batches still go.
-        UpdateViewProjection();
-        ClearLines();
-        return;
-    }
-    platform::MakeCurrent(deviceContexts.front(), contexts.front());
-    CHECK_GL_ERROR();
-    UpdateViewProjection();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClearColor(0.08f, 0.09f, 0.14f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    DrawLineBatches();
 }
 
 void graphics::Draw()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "factory/graphics/Camera.h"
+#include "factory/graphics/FrameRecord.h"
 #include "factory/graphics/LightRecord.h"
 #include "factory/graphics/ParticleSystem.h"
 #include "factory/graphics/PrimitiveMesh.h"
@@ -9,6 +10,7 @@
 #include "factory/shader/Shader.h"
 #include "math/Matrix4.h"
 #include "math/Vector2.h"
+#include "math/Vector3.h"
 #include "math/Vector4.h"
 #include "physics/Shapes.h"
 #include "platform/PlatformTypes.h"
@@ -22,12 +24,17 @@
 #include <unordered_set>
 #include <vector>
 
+class AnimationComponent;
 class Component;
 class GameObject;
+class GraphicsComponent;
+class LightComponent;
+class MaterialComponent;
+class MeshComponent;
 class ParticleEmitterComponent;
-class TrailRenderer;
 class SpriteComponent;
 class thread_pool;
+class TrailRenderer;
 
 // A transparent object of the frame and its distance from the camera.
 class TransparentEntry
@@ -35,6 +42,25 @@ class TransparentEntry
 public:
     GameObject*         object = nullptr;
     float               distance = FLT_MAX;
+};
+
+// Sort order of the transparent list: the farthest first.
+bool FartherFirst(const TransparentEntry& a, const TransparentEntry& b);
+
+// The drawable components of one frame, taken from the factory's live store
+// at its start and dropped at its end, each in component-id order, and the
+// root object ids in the factory's order.
+class FrameLists
+{
+public:
+    std::vector<GraphicsComponent*>        graphicsComponents;
+    std::vector<LightComponent*>           lights;
+    std::vector<MeshComponent*>            meshes;
+    std::vector<ParticleEmitterComponent*> emitters;
+    std::vector<SpriteComponent*>          sprites;
+    std::vector<TrailRenderer*>            trails;
+    std::vector<AnimationComponent*>       animations;
+    std::vector<int>                       roots;
 };
 
 // The size of every off-screen render target.
@@ -58,7 +84,12 @@ public:
     // shadow target for window; false when no context can be made. A failed
     // OpenGL load or a shader that does not build ends the program.
     bool                SetUp(HWND window, thread_pool* pool);
-    // One frame's drawing into the back buffer.
+    // One frame's drawing into the back buffer: the load queue, then the
+    // scene through the G-buffer, lighting, forward passes and
+    // post-processing into the window, the debug lines and the 2D overlay.
+    // While models load in the game build, the 2D overlay only. Without a
+    // context every step runs but its OpenGL calls; frameRecord says what
+    // was drawn.
     void                Render(float dt);
     // The overlay, over whatever the frame drew: tweens stepped, then the
     // sprites greatest sortOrder first, then the enabled texts, with the
@@ -69,6 +100,10 @@ public:
     // The text components the 2D pass draws from the next frame on; null
     // goes back to the live store's.
     void                SetTextCompMap(std::map<int, Component*>* map);
+    // Draws object into the G-buffer (or sets it aside as transparent or as
+    // an instance) and then its children; frame is the animation frame of
+    // the nearest animated ancestor.
+    void                DrawObject(GameObject* object, float frame);
     // Presents the back buffer of the first window.
     void                Draw();
     // Deletes the render targets that CreateFrameBuffers makes.
@@ -91,6 +126,8 @@ public:
     bool                FindTextureIndex(const std::string& name, int& index) const;
     // The same rule, the greatest index: the sprites' look-up.
     bool                FindLastTextureIndex(const std::string& name, int& index) const;
+    // The OpenGL texture of an index; 0 for an index not loaded.
+    uint32_t            TextureOf(int index) const;
     // The frames of an animation folder: exact, then with ".anim"; null when
     // there is none.
     const std::vector<int>* FindAnimFrames(const std::string& name) const;
@@ -176,6 +213,22 @@ public:
     // Transparent objects of the frame, farthest first.
     int                 transparentCount = 0;
     std::vector<TransparentEntry> transparentList;
+    // Instance batches of the frame: model id, then mesh entry, to the
+    // objects' world matrices and to the material of the batch's main
+    // object; model id to the frame its bones are posed at.
+    std::map<int, std::map<int, std::vector<MathLib::ZMatrix4>>> instanceMatrices;
+    std::map<int, std::map<int, MaterialComponent*>> instanceMaterials;
+    std::map<int, float> instanceAnimFrames;
+    // The fixed light's projection and view, for the geometry programs.
+    MathLib::ZMatrix4   lightSpaceMatrix;
+    // What the last frame drew, for tests.
+    FrameRecord         frameRecord;
+
+    // The window frame buffer is cleared with these.
+    MathLib::ZVector4   clearColor = MathLib::ZVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    float               clearDepth = 1.0f;
+    // FXAA's texel size: from the render size at start-up, never changed.
+    MathLib::ZVector3   inverseRenderSize;
 
     bool                editorOn = false;
     // Background model loading still runs; the game build waits behind its
@@ -308,6 +361,36 @@ private:
     bool                TakeCameraPose(GameObject* object);
     void                BuildPrimitives();
     void                DrawLineBatches();
+
+    // The frame's passes, in the order Render runs them.
+    void                TakeFrameLists();
+    void                InitSprites();
+    void                ClearTargets();
+    void                LoadingOverlay(float dt);
+    void                GeometryPass();
+    void                DrawInstanceBatches();
+    void                DrawPrimitives();
+    void                ClearShadowTarget();
+    void                LightingPass();
+    void                GatherLights();
+    void                DrawSkyPass();
+    void                DrawTransparents();
+    void                DrawLightVolumes();
+    void                PostProcess();
+    void                DrawDebugLinePass();
+    void                EndFrame();
+    // The direct draw of an opaque model mesh with the "anim" program.
+    void                DrawMesh(GameObject* object, const MeshComponent& mesh, const MaterialComponent& material,
+                                 const MathLib::ZMatrix4& world, float frame);
+    // The material's uniforms from "color" to "heightScale", in the order
+    // both the direct and the batch draws set them.
+    void                SetMaterial(const Shader& program, const MaterialComponent& material);
+    // The uploaded model of id, or null; never adds an entry.
+    SceneFBX*           UploadedModel(int id);
+    // Draws the full-screen quad.
+    void                DrawQuad();
+
+    FrameLists          frameLists;
     void                BuildPrograms();
     void                CreateQuad();
     void                CreateShadowTarget();

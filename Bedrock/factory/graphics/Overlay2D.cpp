@@ -114,12 +114,6 @@ ZMatrix4 MaskMatrix(const SpriteComponent& sprite)
                     ZVector4(p.x, p.y, p.z, 1.0f));
 }
 
-uint32_t TextureOf(const graphics& renderer, int index)
-{
-    const std::map<int, uint32_t>::const_iterator texture = renderer.textureIds.find(index);
-    return texture != renderer.textureIds.end() ? texture->second : 0;
-}
-
 // What one sprite draws with, worked out before its parts are drawn.
 class SpriteDraw
 {
@@ -166,7 +160,7 @@ void DrawSprite(graphics& renderer, const Shader& program, const SpriteComponent
             program.SetInt("HasMask", 1);
             program.SetMat4("model", MaskMatrix(sprite));
             program.SetTexture("maskTexture", renderer.maskTex);
-            program.SetTexture("myTextureSampler", TextureOf(renderer, sprite.maskTextureIndex));
+            program.SetTexture("myTextureSampler", renderer.TextureOf(sprite.maskTextureIndex));
         }
         else
         {
@@ -243,7 +237,7 @@ void graphics::Render2D(const std::vector<SpriteComponent*>& sprites, float dt, 
         const std::vector<int>* const frames = sprite->AnimFrames();
         SpriteDraw draw;
         draw.cells = CellMatrix(*sprite, sprite->StepFrame(dt, frames));
-        draw.texture = TextureOf(*this, sprite->TextureIndex(frames));
+        draw.texture = TextureOf(sprite->TextureIndex(frames));
         if (sprite->billboarded)
         {
             if (!cameraSought)

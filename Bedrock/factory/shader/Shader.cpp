@@ -80,6 +80,7 @@ void Shader::Build(const char* vertexPath, const char* geometryPath, const char*
 void Shader::Link(const GLuint* shaders, int count, const char* files)
 {
     ID = glCreateProgram();
+    locations.clear();
     for (int i = 0; i < count; ++i)
     {
         glAttachShader(ID, shaders[i]);
@@ -103,6 +104,17 @@ void Shader::Link(const GLuint* shaders, int count, const char* files)
     }
 }
 
+int Shader::UniformLocation(const char* name) const
+{
+    Location& entry = locations[name];
+    if (entry.name != name)
+    {
+        entry.name = name;
+        entry.location = glGetUniformLocation(ID, name);
+    }
+    return entry.location;
+}
+
 void Shader::Use() const
 {
     glUseProgram(ID);
@@ -110,39 +122,39 @@ void Shader::Use() const
 
 void Shader::SetBool(const char* name, bool value) const
 {
-    glUniform1i(glGetUniformLocation(ID, name), value ? 1 : 0);
+    glUniform1i(UniformLocation(name), value ? 1 : 0);
 }
 
 void Shader::SetInt(const char* name, int value) const
 {
-    glUniform1i(glGetUniformLocation(ID, name), value);
+    glUniform1i(UniformLocation(name), value);
 }
 
 void Shader::SetFloat(const char* name, float value) const
 {
-    glUniform1f(glGetUniformLocation(ID, name), value);
+    glUniform1f(UniformLocation(name), value);
 }
 
 void Shader::SetVec3(const char* name, float x, float y, float z) const
 {
-    glUniform3f(glGetUniformLocation(ID, name), x, y, z);
+    glUniform3f(UniformLocation(name), x, y, z);
 }
 
 void Shader::SetVec4(const char* name, float x, float y, float z, float w) const
 {
-    glUniform4f(glGetUniformLocation(ID, name), x, y, z, w);
+    glUniform4f(UniformLocation(name), x, y, z, w);
 }
 
 void Shader::SetMat4(const char* name, const MathLib::ZMatrix4& matrix) const
 {
-    glUniformMatrix4fv(glGetUniformLocation(ID, name), 1, GL_FALSE, matrix.ToFloats());
+    glUniformMatrix4fv(UniformLocation(name), 1, GL_FALSE, matrix.ToFloats());
 }
 
 void Shader::BindSampler(const char* name, uint32_t target, uint32_t texture) const
 {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(nextTextureUnit));
     glBindTexture(target, texture);
-    glUniform1i(glGetUniformLocation(ID, name), nextTextureUnit);
+    glUniform1i(UniformLocation(name), nextTextureUnit);
     ++nextTextureUnit;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class LightRecord;
@@ -10,8 +12,9 @@ namespace MathLib
 class ZMatrix4;
 }
 
-// One linked OpenGL program. Setters look their uniform up by name on every
-// call and act on the current program: the caller has called Use. A file
+// One linked OpenGL program. Setters find their uniform by name and act on
+// the current program: the caller has called Use. Each name's location is
+// asked of the driver once and kept with the program. A file
 // that does not compile, or a program that does not link, ends the process
 // with exit code 1 after printing the file and the driver's log.
 class Shader
@@ -50,8 +53,21 @@ public:
     static int          nextTextureUnit;
 
 private:
+    // A name's location, as the driver gave it for this program.
+    class Location
+    {
+    public:
+        std::string     name;
+        int             location = -1;
+    };
+
+    int                 UniformLocation(const char* name) const;
     void                Link(const uint32_t* shaders, int count, const char* files);
     void                BindSampler(const char* name, uint32_t target, uint32_t texture) const;
+
+    // Keyed by the caller's text, which is nearly always a literal; the
+    // name is compared too, so a reused buffer never finds another's entry.
+    mutable std::unordered_map<const char*, Location> locations;
 };
 
 // The particle record's outputs, in record order.

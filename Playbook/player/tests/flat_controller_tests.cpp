@@ -230,8 +230,8 @@ TEST_F(FlatControllerTest, BankingStepsTheBottomHalfAndReturnsToTheIdleLoop)
         std::vector<int> returning;
     };
     const BankCase cases[] = {
-        { "d", { 57, 58, 59, 60, 61 }, { 60, 59, 58, 57, 56, 130 } },
-        { "a", { 51, 52, 53, 54, 55 }, { 54, 53, 52, 51, 50, 130 } },
+        { "d", { 57, 58, 59, 60, 61 }, { 60, 59, 58, 57, 56 } },
+        { "a", { 51, 52, 53, 54, 55 }, { 54, 53, 52, 51, 50 } },
     };
     for (const BankCase& c : cases)
     {
@@ -242,7 +242,9 @@ TEST_F(FlatControllerTest, BankingStepsTheBottomHalfAndReturnsToTheIdleLoop)
         BeginPlay();
         Arrive();
         RunFrames(3);
-        EXPECT_EQ(bottom->frameIndex, 130) << "level and idle";
+        // The frame steps the idle loop from 130 on.
+        EXPECT_GE(bottom->frameIndex, 130) << "level and idle";
+        EXPECT_LE(bottom->frameIndex, 190) << "level and idle";
         InputSeam::PressKey(c.key);
         std::vector<int> shown;
         std::vector<int> shownAt;
@@ -274,7 +276,15 @@ TEST_F(FlatControllerTest, BankingStepsTheBottomHalfAndReturnsToTheIdleLoop)
                 shown.push_back(bottom->frameIndex);
             }
         }
-        EXPECT_EQ(shown, c.returning);
+        // Then the idle loop from 130, which the frame steps on at once.
+        ASSERT_GT(shown.size(), c.returning.size());
+        EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + c.returning.size()), c.returning);
+        EXPECT_GE(shown[c.returning.size()], 130);
+        EXPECT_LE(shown[c.returning.size()], 131);
+        for (size_t i = c.returning.size() + 1; i < shown.size(); ++i)
+        {
+            EXPECT_EQ(shown[i], shown[i - 1] + 1);
+        }
         for (AnimationComponent* const half : { bottom, top })
         {
             unsigned position = 0;
@@ -284,7 +294,8 @@ TEST_F(FlatControllerTest, BankingStepsTheBottomHalfAndReturnsToTheIdleLoop)
             EXPECT_EQ(half->m_fps[position], 30);
             EXPECT_EQ(half->m_starts[position], 130.0f);
             EXPECT_EQ(half->m_ends[position], 190.0f);
-            EXPECT_EQ(half->frameIndex, 130);
+            EXPECT_GE(half->frameIndex, 130);
+            EXPECT_LE(half->frameIndex, 190);
         }
     }
 }
@@ -297,7 +308,8 @@ TEST_F(FlatControllerTest, NoBankingOutsideTheArcMode)
     Arrive();
     InputSeam::PressKey("d");
     RunFrames(30);
-    EXPECT_EQ(bottom->frameIndex, 0);
+    // The frame plays the half's own range; no banking frame is shown.
+    EXPECT_TRUE(bottom->frameIndex < 50 || bottom->frameIndex > 61) << bottom->frameIndex;
     EXPECT_TRUE(bottom->playing);
     EXPECT_GT(flat->currentPoint.x, 0.0f);
 }

@@ -307,11 +307,12 @@ TEST_F(ApplicationTest, ScreenshotShowsTheClearedFrame)
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     WriteBmp("Brimwick_screenshot.bmp", renderer.width, renderer.height, pixels);
 
-    // The bottom-right corner lies outside the console window.
+    // The bottom-right corner lies outside the console window; the empty
+    // scene, without a sky model, leaves the scene black there.
     const uint8_t* const corner = &pixels[(static_cast<size_t>(renderer.width) - 1) * 4];
-    EXPECT_NEAR(corner[0], 20, 2);
-    EXPECT_NEAR(corner[1], 23, 2);
-    EXPECT_NEAR(corner[2], 36, 2);
+    EXPECT_NEAR(corner[0], renderer.clearColor.x * 255.0f, 2);
+    EXPECT_NEAR(corner[1], renderer.clearColor.y * 255.0f, 2);
+    EXPECT_NEAR(corner[2], renderer.clearColor.z * 255.0f, 2);
 }
 
 TEST_F(ApplicationTest, F11TogglesFullScreenWithTheEditorOn)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -97,13 +99,20 @@ protected:
     }
 
     // Game build frames while the renderer still loads models.
+    // Frames while a model is still being read: the renderer stays at its
+    // loading overlay.
     void RunLoadingFrames(int count)
     {
+        graphics& renderer = graphics::GetInstance();
+        SceneFBX reading;
+        reading.loadState = LoadState::Reading;
+        renderer.pendingScenes.push_back(&reading);
         for (int frame = 0; frame < count; ++frame)
         {
-            graphics::GetInstance().assetsLoading = true;
+            renderer.assetsLoading = true;
             application->Update();
         }
+        renderer.pendingScenes.erase(std::find(renderer.pendingScenes.begin(), renderer.pendingScenes.end(), &reading));
     }
 
     // Loading frames until the splash sprite shows the texture; the frames taken.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
 
 namespace
@@ -287,6 +289,35 @@ TEST_F(Programs, TexturesTakeUnitsZeroOneTwoAfterAReset)
     Shader::ResetTextureUnits();
     glActiveTexture(GL_TEXTURE0);
     glDeleteTextures(3, textures);
+}
+
+// Locations are kept per program and name: a caller's buffer that now holds
+// another name reaches that name's uniform, and each program has its own.
+TEST_F(Programs, SettersReachTheNamedUniformWhateverTextHoldsTheName)
+{
+    const Shader& program = graphics::GetInstance().programs.at("anim");
+    program.Use();
+    char name[16] = "ao";
+    program.SetFloat(name, 0.25f);
+    std::snprintf(name, sizeof(name), "%s", "rough");
+    program.SetFloat(name, 0.75f);
+    const auto value = [&program](const char* uniform)
+    {
+        GLfloat read = -1.0f;
+        glGetUniformfv(program.ID, glGetUniformLocation(program.ID, uniform), &read);
+        return read;
+    };
+    EXPECT_EQ(value("ao"), 0.25f);
+    EXPECT_EQ(value("rough"), 0.75f);
+
+    const Shader& other = graphics::GetInstance().programs.at("instance");
+    other.Use();
+    other.SetFloat("rough", 0.5f);
+    GLfloat read = -1.0f;
+    glGetUniformfv(other.ID, glGetUniformLocation(other.ID, "rough"), &read);
+    EXPECT_EQ(read, 0.5f);
+    EXPECT_EQ(value("rough"), 0.75f);
+    glUseProgram(0);
 }
 
 TEST_F(Programs, TheLightBlockUploadsAllThousandRecordsAtBindingZero)

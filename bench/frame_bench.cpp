@@ -1,0 +1,294 @@
+// The 3D frame. 2,000 opaque cube-mesh objects and one light: the whole
+// Render (load queue, G-buffer, lighting, sky, forward passes, the
+// post-processing chain into the window) with glFinish, against a minimal
+// loop drawing the same meshes with "anim" into the same G-buffer with its
+// uniform locations looked up once, at a 320 by 180 render size. The frame
+// alone at 1600 by 900 is timed against the 16.7 ms of a 60 Hz frame.
+//
+// Needs a display (run under xvfb-run -s "-screen 0 1920x1080x24"). Each
+// case is one entry of the table in main: a scene builder and the sizes.
+
+#include "Compare.h"
+
+#include "factory/graphics/Graphics.h"
+#include "factory/graphics/PrimitiveShapes.h"
+#include "factory/graphics/components/LightComponent.h"
+#include "factory/graphics/components/MaterialComponent.h"
+#include "factory/graphics/components/MeshComponent.h"
+#include "platform/SystemWindow.h"
+#include "runtime/Factory.h"
+#include "runtime/GameObject.h"
+#include "runtime/Transform.h"
+#include "tests/FactoryReset.h"
+#include "tests/ModelFixtures.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+using MathLib::ZMatrix4;
+using MathLib::ZVector3;
+using MathLib::ZVector4;
+
+namespace
+{
+
+const unsigned cCubeModel = 0;
+const int cCubes = 2000;
+const int cColumns = 50;
+
+graphics& Renderer()
+{
+    return graphics::GetInstance();
+}
+
+// A run tree of our own: the repository's shaders, no textures, and the
+// working folder the renderer expects.
+class BenchTree
+{
+public:
+    BenchTree()
+    {
+        root = fs::temp_directory_path() / ("orrelune_frame_bench_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "images" / "DDS");
+        fs::create_directories(root / "Sandtable");
+        fs::create_directory_symlink(fs::path(ORRELUNE_SOURCE_DIR) / "shaders", root / "shaders");
+        fs::current_path(root / "Sandtable");
+    }
+    ~BenchTree()
+    {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+
+    fs::path root;
+};
+
+Component* Add(GameObject* object, const char* className)
+{
+    return Interface::Factory::GetInstance()->AddComponent(object, className, false);
+}
+
+GameObject* Placed(const std::string& name, const ZVector3& position, float scale)
+{
+    GameObject* const object = Interface::Factory::GetInstance()->CreateGameObject(name, false);
+    Transform* const transform = dynamic_cast<Transform*>(Add(object, "Transform"));
+    transform->m_position = position;
+    transform->m_scale = ZVector3(scale);
+    return object;
+}
+
+// The cubes in a 50 by 40 grid facing the camera, each with its material,
+// and a point light in front of them.
+void BuildCubeField()
+{
+    for (int i = 0; i < cCubes; ++i)
+    {
+        const ZVector3 position(static_cast<float>(i % cColumns) * 0.5f - 12.25f,
+                                static_cast<float>(i / cColumns) * 0.5f - 9.75f, 0.0f);
+        GameObject* const object = Placed("Cube" + std::to_string(i), position, 0.4f);
+        dynamic_cast<MeshComponent*>(Add(object, "MeshComponent"))->m_SceneID = static_cast<int>(cCubeModel);
+        MaterialComponent* const material = dynamic_cast<MaterialComponent*>(Add(object, "MaterialComponent"));
+        material->m_color = ZVector4(0.8f, 0.6f, 0.4f, 1.0f);
+    }
+    LightComponent* const light = dynamic_cast<LightComponent*>(Add(Placed("Light", ZVector3(0.0f, 0.0f, 8.0f), 1.0f),
+                                                                     "LightComponent"));
+    light->m_lightType = 2;
+    light->m_diffuseIntensity = ZVector4(3.0f, 3.0f, 3.0f, 1.0f);
+}
+
+// Both window and render size, as a scene switch would leave them.
+void UseSize(int width, int height)
+{
+    Renderer().Resize(width, height);
+    Renderer().ChangeResolution(width, height);
+}
+
+// The program's frame clears these after every Render.
+void ClearTransformFlags()
+{
+    for (const auto& [id, component] : Interface::Factory::GetInstance()->GetComponentMap()["Transform"])
+    {
+        static_cast<Transform*>(component)->m_matrixValid = false;
+    }
+}
+
+// The scene of a case, built when the case before it had another.
+void BuildScene(void (*build)())
+{
+    static void (*built)() = nullptr;
+    if (built == build)
+    {
+        return;
+    }
+    FactoryTestAccess::Reset();
+    Interface::Factory::GetInstance()->RegisterCoreComponents();
+    build();
+    built = build;
+}
+
+void RenderFrame()
+{
+    Renderer().Render(1.0f / 60.0f);
+    glFinish();
+    ClearTransformFlags();
+}
+
+void RenderFrames(benchmark::State& state, int width, int height)
+{
+    UseSize(width, height);
+    // The driver builds its program variants on first use.
+    for (int i = 0; i < 3; ++i)
+    {
+        RenderFrame();
+    }
+    for (auto _ : state)
+    {
+        RenderFrame();
+    }
+}
+
+// The least a renderer must do for the same picture in the G-buffer.
+void MinimalLoop(benchmark::State& state, int width, int height)
+{
+    UseSize(width, height);
+    graphics& renderer = Renderer();
+    renderer.UpdateViewProjection();
+    std::vector<ZMatrix4> worlds;
+    for (const auto& [id, component] : Interface::Factory::GetInstance()->GetComponentMap()["MeshComponent"])
+    {
+        worlds.push_back(component->owner->GetComponent<Transform>()->ApplyTRS());
+    }
+    const SceneFBX& cube = renderer.scenes[cCubeModel];
+    const GLuint program = renderer.programs["anim"].ID;
+    const GLint model = glGetUniformLocation(program, "modelMat");
+    const GLint viewLocation = glGetUniformLocation(program, "viewMat");
+    const GLint projection = glGetUniformLocation(program, "projMat");
+    const GLint colour = glGetUniformLocation(program, "color");
+    const GLint uvScale = glGetUniformLocation(program, "uvScaleMat");
+    const GLint animated = glGetUniformLocation(program, "hasAnimations");
+    static const GLenum attachments[7] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
+                                           GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5,
+                                           GL_COLOR_ATTACHMENT6 };
+    for (auto _ : state)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, renderer.gBufferFBO);
+        glViewport(0, 0, width, height);
+        glDrawBuffers(7, attachments);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program);
+        glUniformMatrix4fv(viewLocation, 1, GL_FALSE, renderer.view.ToFloats());
+        glUniformMatrix4fv(projection, 1, GL_FALSE, renderer.projection.ToFloats());
+        glUniformMatrix4fv(uvScale, 1, GL_FALSE, ZMatrix4::cIdentity.ToFloats());
+        glUniform4f(colour, 0.8f, 0.6f, 0.4f, 1.0f);
+        glUniform1i(animated, 0);
+        glBindVertexArray(cube.vao);
+        for (const ZMatrix4& world : worlds)
+        {
+            glUniformMatrix4fv(model, 1, GL_FALSE, world.ToFloats());
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cube.entries[0].numIndices), GL_UNSIGNED_INT,
+                                     nullptr, 0);
+        }
+        glBindVertexArray(0);
+        glFinish();
+    }
+}
+
+// One measured scene: how it is built and the sizes it is drawn at.
+class FrameCase
+{
+public:
+    const char* name;
+    void        (*build)();
+    int         width;
+    int         height;
+    bool        compared;
+};
+
+const FrameCase CASES[] = {
+    { "Cubes2000", BuildCubeField, 320, 180, true },
+    { "Cubes2000At1600x900", BuildCubeField, 1600, 900, false },
+};
+
+bool StartRenderer(const BenchTree&)
+{
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    if (!platform::StartVideo() || SDL_GL_LoadLibrary(nullptr) != 0)
+    {
+        return false;
+    }
+    const HWND window = platform::CreateWindow("frame bench", 1600, 900, platform::DefWindowProc);
+    if (window == nullptr || !Renderer().SetUp(window, nullptr))
+    {
+        return false;
+    }
+    Renderer().assetsLoading = false;
+    Renderer().RenderSkybox = false;
+    Renderer().camera = MakeDefaultCamera(16, 9);
+    Renderer().camera.Position = ZVector3(0.0f, 0.0f, 20.0f);
+    Renderer().camera.Front = ZVector3(0.0f, 0.0f, -1.0f);
+    Renderer().camera.Up = ZVector3(0.0f, 1.0f, 0.0f);
+    SceneFBX& cube = Renderer().scenes[cCubeModel];
+    cube = SceneFBX();
+    cube.Init(Renderer().programs["anim"]);
+    FillModel(cube, CubeGeometry());
+    return cube.LoadScene("");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const BenchTree tree;
+    if (!StartRenderer(tree))
+    {
+        std::printf("frame_bench: no display or no OpenGL 4.5 context; nothing measured\n");
+        return 0;
+    }
+    for (const FrameCase& c : CASES)
+    {
+        const int width = c.width;
+        const int height = c.height;
+        void (*const build)() = c.build;
+        benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(),
+                                     [=](benchmark::State& state)
+                                     {
+                                         BuildScene(build);
+                                         RenderFrames(state, width, height);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        if (c.compared)
+        {
+            benchmark::RegisterBenchmark((std::string(c.name) + "/theirs").c_str(),
+                                         [=](benchmark::State& state)
+                                         {
+                                             BuildScene(build);
+                                             MinimalLoop(state, width, height);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    // Reported in the cases' unit, milliseconds.
+    double milliseconds = 0.0;
+    if (reporter.OursSeconds("Cubes2000At1600x900", milliseconds))
+    {
+        std::printf("\nframe at 1600x900: %.2f ms (budget 16.7 ms)\n", milliseconds);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
