@@ -6,6 +6,7 @@
 #include "platform/SystemWindow.h"
 
 #include <GL/glew.h>
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -31,6 +32,17 @@ inline std::string OpenGLWindow(const char* title)
     {
     }
     return "";
+}
+
+// False, with the case marked as skipped, when the fixture could not be made.
+inline bool FixtureReady(benchmark::State& state, const std::string& error)
+{
+    if (!error.empty())
+    {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace bench

@@ -6,6 +6,7 @@
 // Both sides end with glFinish, so the driver's work is counted.
 
 #include "Compare.h"
+#include "GLBench.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
@@ -163,12 +164,7 @@ const Fixture& GetFixture()
 
 bool Ready(benchmark::State& state)
 {
-    if (!GetFixture().error.empty())
-    {
-        state.SkipWithError(GetFixture().error.c_str());
-        return false;
-    }
-    return true;
+    return bench::FixtureReady(state, GetFixture().error);
 }
 
 void Pass(benchmark::State& state)

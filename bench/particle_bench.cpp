@@ -304,12 +304,7 @@ Fixture& GetFixture()
 
 bool Ready(benchmark::State& state)
 {
-    if (!GetFixture().error.empty())
-    {
-        state.SkipWithError(GetFixture().error.c_str());
-        return false;
-    }
-    return true;
+    return bench::FixtureReady(state, GetFixture().error);
 }
 
 void UpdateOurs(benchmark::State& state)

@@ -73,12 +73,7 @@ const Fixture& GetFixture()
 
 bool Ready(benchmark::State& state)
 {
-    if (!GetFixture().error.empty())
-    {
-        state.SkipWithError(GetFixture().error.c_str());
-        return false;
-    }
-    return true;
+    return bench::FixtureReady(state, GetFixture().error);
 }
 
 void LoadChecked(benchmark::State& state)
