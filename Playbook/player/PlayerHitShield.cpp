@@ -117,6 +117,19 @@ void DestroyAll(const GameObjectHolder& shield, const std::vector<GameObjectHold
     }
 }
 
+// The bubble goes with the coroutine's frame: also when the coroutine is
+// stopped early, its ship or its component gone.
+struct BubbleGuard
+{
+    GameObjectHolder              shield;
+    std::vector<GameObjectHolder> faded;
+
+    ~BubbleGuard()
+    {
+        DestroyAll(shield, faded);
+    }
+};
+
 } // namespace
 
 Component* PlayerHitShield::GetClass()
@@ -155,8 +168,11 @@ GameObjectHolder PlayerHitShield::FindPlayer()
 ZEnum<void> PlayerHitShield::ShieldHitEffect(const ZVector3 hitPosition)
 {
     const GameObjectHolder ship = FindPlayer();
-    const GameObjectHolder shield = GetFactory()->InstantiatePrefabHandle(cShieldPrefab);
-    const std::vector<GameObjectHolder> faded = FadedChildren(shield);
+    BubbleGuard bubble;
+    bubble.shield = GetFactory()->InstantiatePrefabHandle(cShieldPrefab);
+    bubble.faded = FadedChildren(bubble.shield);
+    const GameObjectHolder& shield = bubble.shield;
+    const std::vector<GameObjectHolder>& faded = bubble.faded;
     Transform* const shipTransform = TransformOf(ship);
     if (shield == nullptr || faded.empty() || shipTransform == nullptr)
     {
@@ -164,7 +180,6 @@ ZEnum<void> PlayerHitShield::ShieldHitEffect(const ZVector3 hitPosition)
         {
             ReportMissing("PlayerHitShield", "prefab \"PlayerShield\"");
         }
-        DestroyAll(shield, faded);
         co_return;
     }
     ZVector3 direction = hitPosition - shipTransform->m_position;
@@ -192,5 +207,4 @@ ZEnum<void> PlayerHitShield::ShieldHitEffect(const ZVector3 hitPosition)
             break;
         }
     }
-    DestroyAll(shield, faded);
 }
