@@ -3,9 +3,11 @@
 #include "bosses/TBoss_BulletHell.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
+#include "infrastructure/Coroutines.h"
 #include "math/Vector2.h"
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
+#include "player/PlayerHitShield.h"
 #include "player/Player_DeathCheck.h"
 #include "runtime/PauseMenuSystem.h"
 #include "runtime/Transform.h"
@@ -269,6 +271,39 @@ TEST_F(DeathTest, ARespawnRewindsTheEyeBoss)
         EXPECT_EQ(boss->patternIndex, -1);
         EXPECT_EQ(boss->endedAttacks, std::vector<int>{ 3 });
     }
+}
+
+// "destroyOnRespawn" takes the ship away under the HUD and a running shield
+// bubble; both carry on without it.
+TEST_F(DeathTest, TheShipDestroyedAtRespawnLeavesTheHudRunning)
+{
+    Build(true);
+    death->respawnDelay = 0.25f;
+    death->destroyOnRespawn = true;
+    PlayerHitShield* const shield = Add<PlayerHitShield>(Spawn("Mgr", "Mgr"));
+    BeginPlay();
+    RunFrames(1);
+    health->currHullHealth = 0.0f;
+    StartCoroutine(shield->ShieldHitEffect(ZVector3(0.0f, 1.0f, -54.0f)), Find("Mgr"));
+    RunFrames(20);
+    EXPECT_EQ(Find("Ship"), nullptr);
+    ship = nullptr;
+    RunFrames(120);
+    EXPECT_EQ(Hearts(), 2);
+    EXPECT_EQ(Find("DeathScreen"), nullptr);
+}
+
+TEST_F(DeathTest, WithoutTheShipsHealthNothingHappens)
+{
+    GameObject* const bare = Spawn("Ship", "Player");
+    Add<Player_DeathCheck>(bare)->respawnDelay = 1.0f;
+    BeginPlay();
+    RunFrames(120);
+    const std::string line = "Player_DeathCheck: no CommonShipSys on \"Ship\"";
+    const std::string output = Output();
+    EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find(line), output.rfind(line)) << "once";
+    EXPECT_EQ(bare->GetComponent<Transform>()->m_scale, ZVector3(1.0f, 1.0f, 1.0f));
 }
 
 } // namespace
