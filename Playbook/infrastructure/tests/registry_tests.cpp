@@ -118,10 +118,12 @@ std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const 
 
 // Later issues add their classes to this table.
 const char* const cBehaviourClasses[] = {
-    "AIProjectileBehaviour", "BGMController", "CamAxis", "CamTransit", "CommonShipSys", "CutSceneL1S1toS2",
-    "DestroyTime", "DragonBossBase", "DragonBossBehaviour", "EnemyBehaviour", "ExpTest", "FlatController",
-    "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack", "PlayerController", "ShieldFlash", "T_Fighter",
-    "T_FighterMissile", "T_Test", "T_WingDrone", "TestAnim", "TestDllBehaviour", "WeaponsController",
+    "AIProjectileBehaviour", "BGMController", "BoundaryChecker", "CamAxis", "CamTransit", "CommonShipSys",
+    "CutSceneL1S1toS2", "DestroyTime", "DragonBossBase", "DragonBossBehaviour", "EnemyBehaviour", "ExpTest",
+    "FighterFeedback", "FlatController", "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack",
+    "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
+    "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
+    "WeaponsController",
 };
 
 using RegistryTest = GameplayTest;
@@ -221,6 +223,13 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "WeaponsController", "lazerCurrentAmmo", "float" },
         { "ShieldFlash", "decayRate", "float" },
         { "CamAxis", "endVecLookAt_X", "Vector3" },
+        { "Player_DeathCheck", "respawnScreenPos", "Vector2" },
+        { "Player_DeathCheck", "respawnDelay", "float" },
+        { "Player_DeathCheck", "resetBossState", "bool" },
+        { "Player_DeathCheck", "gunExpAnimName", "string" },
+        { "Player_DeathCheck", "maxEnergyCells", "int" },
+        { "BoundaryChecker", "maxBound", "float" },
+        { "TBoss_BulletHell", "bossPhase", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)

@@ -1,0 +1,115 @@
+#include "player/PowerUp.h"
+
+#include "factory/graphics/components/SpriteComponent.h"
+#include "factory/graphics/components/TextComponent.h"
+#include "infrastructure/Missing.h"
+#include "physics/Collision.h"
+#include "platform/SoundManager.h"
+#include "reflection/ClassRegistry.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/Transform.h"
+#include "ui/PlayerUI.h"
+
+#include <string>
+
+namespace
+{
+
+[[maybe_unused]] const bool cRegistered = (RegisterComponentType<PowerUp>(), true);
+
+bool TaggedPlayer(Transform* const transform)
+{
+    return transform != nullptr && transform->owner != nullptr && transform->owner->tag == "Player";
+}
+
+// Icon number 1 to the icons held; null outside.
+GameObject* ChargeIcon(const PlayerUI& ui, const int number)
+{
+    if (number < 1 || number > static_cast<int>(ui.chargeIcons.size()))
+    {
+        return nullptr;
+    }
+    return ui.chargeIcons[number - 1];
+}
+
+SpriteComponent* SpriteOf(GameObject* const object)
+{
+    return object != nullptr ? object->GetComponent<SpriteComponent>() : nullptr;
+}
+
+} // namespace
+
+Component* PowerUp::GetClass()
+{
+    return new PowerUp();
+}
+
+Component* PowerUp::Clone()
+{
+    return new PowerUp(*this);
+}
+
+PowerUp::~PowerUp() = default;
+
+void PowerUp::Start()
+{
+    GameObject* const ui = GetFactory()->FindGameObject("UI");
+    playerUI = ui != nullptr ? ui->GetComponent<PlayerUI>() : nullptr;
+    if (playerUI == nullptr)
+    {
+        ReportMissing("PowerUp", "PlayerUI on an object \"UI\": pick-ups add no charge");
+    }
+}
+
+void PowerUp::OnCollisionEnter(Collision collision)
+{
+    if (collected || !(TaggedPlayer(collision.transformA) || TaggedPlayer(collision.transformB)))
+    {
+        return;
+    }
+    collected = true;
+    SoundManager::GetInstance().PlayAudio("PickUp", false, 0.0f);
+    if (playerUI != nullptr && playerUI->chargeCount < playerUI->maxCharges)
+    {
+        AddCharge(*playerUI);
+    }
+    GameObject* const effect = GetFactory()->InstantiatePrefab("PowerUpCollect");
+    Transform* const own = owner->GetComponent<Transform>();
+    Transform* const placed = effect != nullptr ? effect->GetComponent<Transform>() : nullptr;
+    if (own != nullptr && placed != nullptr)
+    {
+        placed->m_position = own->m_position;
+    }
+    owner->Destroy();
+}
+
+void PowerUp::AddCharge(PlayerUI& ui)
+{
+    SoundManager::GetInstance().PlayAudio("Quibb_NEW_9", false, 0.0f);
+    if (ui.chargeCount >= 1)
+    {
+        ui.lastChargeIcon = ChargeIcon(ui, ui.chargeCount);
+    }
+    SpriteComponent* const previous = SpriteOf(ui.lastChargeIcon);
+    if (previous != nullptr)
+    {
+        previous->currentFrame = previous->endFrame;
+        previous->isPlaying = false;
+    }
+    ++ui.chargeCount;
+    SpriteComponent* const fresh = SpriteOf(ChargeIcon(ui, ui.chargeCount));
+    if (fresh != nullptr)
+    {
+        fresh->currentFrame = 0;
+    }
+    ui.chargeGainLock = true;
+    ui.gaugeAnimPending = true;
+    ui.chargeUpPending = true;
+    TextComponent* const text =
+        ui.chargeCountText != nullptr ? ui.chargeCountText->GetComponent<TextComponent>() : nullptr;
+    if (text != nullptr)
+    {
+        text->m_data.text = std::to_string(ui.chargeCount);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "infrastructure/Missing.h"
+#include "runtime/GameObjectHolder.h"
+#include "runtime/Monobehaviour.h"
+
+#include <vector>
+
+class SpriteComponent;
+class Transform;
+class WeaponsController;
+
+// A tracked object and the reticle that marks it.
+struct ReticlePair
+{
+    int targetID = -1;
+    // -1: none yet.
+    int reticleID = -1;
+};
+
+// The targeting HUD on the player ship: a reticle on every tracked object,
+// an arrow at the screen's edge for one off screen, the object centred under
+// the crosshair handed to the weapons as the frame's target, and the hit
+// marker's red flash.
+class Targetter : public Monobehaviour
+{
+public:
+    Targetter() = default;
+    // The copy refers to the same objects; the lists are copied.
+    Targetter(const Targetter& other) = default;
+
+    Component*               GetClass() override;
+    Component*               Clone() override;
+                             ~Targetter() override;
+
+    void                     Start() override;
+    void                     Update() override;
+
+    void                     AddReticles();
+    void                     PlaceReticles();
+
+    GameObject*              camera = nullptr;
+    Transform*               cameraTransform = nullptr;
+    WeaponsController*       weapons = nullptr;
+    // Appended by others, never pruned.
+    std::vector<int>         trackedIDs;
+    std::vector<ReticlePair> reticles;
+    std::vector<GameObject*> lockCandidates;
+    int                      currentTargetID = -1;
+    SpriteComponent*         hitMarker = nullptr;
+    bool                     hitFlag = false;
+
+private:
+    void                     PruneReticles();
+    int                      ChooseTarget() const;
+    void                     FadeHitMarker();
+
+    // The marker's object: its sprite is looked up through it each frame.
+    GameObjectHolder         hitObject;
+    GameObjectHolder         cameraObject;
+    MissingReports           missing;
+};
