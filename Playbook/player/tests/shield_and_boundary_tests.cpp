@@ -175,6 +175,8 @@ TEST_F(ShieldBubbleTest, TheBoundaryWarnsAndThenRestartsTheScene)
         }
         boundary->warningBound = 10.0f;
         boundary->maxBound = 20.0f;
+        // Kept objects outlive a load only while the factory is playing.
+        GetFactory()->GetPlayState() = 1;
         BeginPlay();
         RunFrames(1);
         EXPECT_NEAR(warning->color.w, c.alphaAfterAFrame, 1e-5f);
