@@ -58,7 +58,8 @@ FighterFeedback::~FighterFeedback() = default;
 
 void FighterFeedback::Start()
 {
-    mainCamera = GetFactory()->FindGameObject("MainCamera");
+    cameraObject = GetFactory()->FindGameObjectHandle("MainCamera");
+    mainCamera = cameraObject != nullptr ? *cameraObject : nullptr;
 }
 
 void FighterFeedback::OnCollisionEnter(Collision collision)
@@ -76,7 +77,7 @@ float FighterFeedback::ThrustFactor() const
     {
         return cBoostFactor;
     }
-    GameObject* const camera = GetFactory()->GetGameObjectByID(mainCamera != nullptr ? mainCamera->id : -1);
+    GameObject* const camera = cameraObject != nullptr ? *cameraObject : nullptr;
     PlayerController* const controller = camera != nullptr ? camera->GetComponent<PlayerController>() : nullptr;
     return controller != nullptr ? controller->speed : cBoostFactor;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/GameObjectHolder.h"
 #include "runtime/Monobehaviour.h"
 
 #include <string>
@@ -28,4 +29,7 @@ public:
 
 private:
     float       ThrustFactor() const;
+
+    // The camera as found at Start, read through its handle: it may go first.
+    GameObjectHolder cameraObject;
 };

@@ -120,7 +120,7 @@ void Player_DeathCheck::Update()
     {
         if (!dying)
         {
-            BeginDeath(*ship);
+            BeginDeath();
         }
         HoldDead(*ship);
         deathTimer += dt;
@@ -154,9 +154,8 @@ GameObject* Player_DeathCheck::SpawnEffect(const std::string& prefabName, GameOb
 
 // The effects, the energy cell and the heart belong to the death, not to its
 // frames: an effect that is gone before the respawn is not made again.
-void Player_DeathCheck::BeginDeath(CommonShipSys& ship)
+void Player_DeathCheck::BeginDeath()
 {
-    (void)ship;
     Transform* const transform = owner->GetComponent<Transform>();
     const ZVector3 position = transform != nullptr ? transform->m_position : ZVector3();
     const ZVector3 worldPosition = transform != nullptr ? transform->m_world_pos : ZVector3();

@@ -49,7 +49,7 @@ public:
 private:
     void              Reflect();
     // What a death costs, once per death.
-    void              BeginDeath(CommonShipSys& ship);
+    void              BeginDeath();
     void              TakeHeart();
     void              HoldDead(CommonShipSys& ship);
     void              Respawn(CommonShipSys& ship);

@@ -1,7 +1,6 @@
 #include "player/PowerUp.h"
 
 #include "factory/graphics/components/SpriteComponent.h"
-#include "factory/graphics/components/TextComponent.h"
 #include "infrastructure/Missing.h"
 #include "physics/Collision.h"
 #include "platform/SoundManager.h"
@@ -11,8 +10,6 @@
 #include "runtime/Transform.h"
 #include "ui/PlayerUI.h"
 
-#include <string>
-
 namespace
 {
 
@@ -21,16 +18,6 @@ namespace
 bool TaggedPlayer(Transform* const transform)
 {
     return transform != nullptr && transform->owner != nullptr && transform->owner->tag == "Player";
-}
-
-// Icon number 1 to the icons held; null outside.
-GameObject* ChargeIcon(const PlayerUI& ui, const int number)
-{
-    if (number < 1 || number > static_cast<int>(ui.chargeIcons.size()))
-    {
-        return nullptr;
-    }
-    return ui.chargeIcons[number - 1];
 }
 
 SpriteComponent* SpriteOf(GameObject* const object)
@@ -54,8 +41,8 @@ PowerUp::~PowerUp() = default;
 
 void PowerUp::Start()
 {
-    GameObject* const ui = GetFactory()->FindGameObject("UI");
-    playerUI = ui != nullptr ? ui->GetComponent<PlayerUI>() : nullptr;
+    uiObject = GetFactory()->FindGameObjectHandle("UI");
+    playerUI = uiObject != nullptr ? (*uiObject)->GetComponent<PlayerUI>() : nullptr;
     if (playerUI == nullptr)
     {
         ReportMissing("PowerUp", "PlayerUI on an object \"UI\": pick-ups add no charge");
@@ -69,6 +56,7 @@ void PowerUp::OnCollisionEnter(Collision collision)
         return;
     }
     collected = true;
+    playerUI = uiObject != nullptr ? (*uiObject)->GetComponent<PlayerUI>() : nullptr;
     SoundManager::GetInstance().PlayAudio("PickUp", false, 0.0f);
     if (playerUI != nullptr && playerUI->chargeCount < playerUI->maxCharges)
     {
@@ -89,7 +77,7 @@ void PowerUp::AddCharge(PlayerUI& ui)
     SoundManager::GetInstance().PlayAudio("Quibb_NEW_9", false, 0.0f);
     if (ui.chargeCount >= 1)
     {
-        ui.lastChargeIcon = ChargeIcon(ui, ui.chargeCount);
+        ui.lastChargeIcon = ui.ChargeIcon(ui.chargeCount);
     }
     SpriteComponent* const previous = SpriteOf(ui.lastChargeIcon);
     if (previous != nullptr)
@@ -98,7 +86,7 @@ void PowerUp::AddCharge(PlayerUI& ui)
         previous->isPlaying = false;
     }
     ++ui.chargeCount;
-    SpriteComponent* const fresh = SpriteOf(ChargeIcon(ui, ui.chargeCount));
+    SpriteComponent* const fresh = SpriteOf(ui.ChargeIcon(ui.chargeCount));
     if (fresh != nullptr)
     {
         fresh->currentFrame = 0;
@@ -106,10 +94,5 @@ void PowerUp::AddCharge(PlayerUI& ui)
     ui.chargeGainLock = true;
     ui.gaugeAnimPending = true;
     ui.chargeUpPending = true;
-    TextComponent* const text =
-        ui.chargeCountText != nullptr ? ui.chargeCountText->GetComponent<TextComponent>() : nullptr;
-    if (text != nullptr)
-    {
-        text->m_data.text = std::to_string(ui.chargeCount);
-    }
+    ui.WriteChargeText();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/GameObjectHolder.h"
 #include "runtime/Monobehaviour.h"
 
 class PlayerUI;
@@ -27,4 +28,7 @@ public:
 
 private:
     void       AddCharge(PlayerUI& ui);
+
+    // The HUD as found at Start, read through its handle: it may go first.
+    GameObjectHolder uiObject;
 };

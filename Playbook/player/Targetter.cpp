@@ -92,6 +92,8 @@ void Targetter::Update()
         weapons->lockedTargetID = -1;
     }
     currentTargetID = -1;
+    camera = cameraObject != nullptr ? *cameraObject : nullptr;
+    cameraTransform = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
     PruneReticles();
     AddReticles();
     PlaceReticles();

@@ -35,6 +35,10 @@ public:
     void                 SetAmmo(int weaponType, float value);
     void                 UseCharge();
     void                 UpdateHearts();
+    // Icon number 1 to the icons held; null outside.
+    GameObject*          ChargeIcon(int number) const;
+    // The counter's text shows chargeCount.
+    void                 WriteChargeText();
 
     bool                 markerIdle = false;
     ZTime                markerClock;
@@ -75,8 +79,6 @@ public:
 private:
     GameObject*          FindChild(const std::string& name);
     GameObject*          FindNamed(const std::string& name);
-    // Icon number 1 to the icons held; null outside.
-    GameObject*          ChargeIcon(int number) const;
     GameObject*          WeaponIcon(int weaponType) const;
     void                 PlayGauge();
     void                 ShowChargeGained();
@@ -85,7 +87,6 @@ private:
     void                 PlayTransition();
     void                 StepHullBar(float dt);
     void                 RestMarker();
-    void                 WriteChargeText();
 
     MissingReports       missing;
 };

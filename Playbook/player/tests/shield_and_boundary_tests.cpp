@@ -154,7 +154,7 @@ TEST_F(ShieldBubbleTest, TheBoundaryWarnsAndThenRestartsTheScene)
     const BoundCase cases[] = {
         { "inside, at 0.9 of the warning", 9.0f, 0.47f, false },
         { "past the warning", 15.0f, 0.53f, false },
-        { "past the bound", 25.0f, 0.53f, true },
+        { "past the bound", 25.0f, 0.0f, true },
     };
     for (const BoundCase& c : cases)
     {
@@ -162,28 +162,24 @@ TEST_F(ShieldBubbleTest, TheBoundaryWarnsAndThenRestartsTheScene)
         TearDown();
         SetUp();
         const std::string scene = GetFactory()->GetCurrentSceneName();
-        GameObject* const camera = Spawn("MainCamera", "NONE", ZVector3(0.0f, c.distance, 0.0f));
-        SpriteComponent* const warning =
-            dynamic_cast<SpriteComponent*>(GetFactory()->AddComponent(Spawn("WarningUI"), "SpriteComponent", false));
-        warning->color.w = 0.5f;
-        GameObject* const bounds = Spawn("Bounds");
-        BoundaryChecker* const boundary = Add<BoundaryChecker>(bounds);
-        // Kept through the reload the request brings.
-        for (GameObject* const kept : { camera, Find("WarningUI"), bounds })
-        {
-            kept->DontDestroyOnLoad(kept);
-        }
+        Spawn("MainCamera", "NONE", ZVector3(0.0f, c.distance, 0.0f));
+        GetFactory()->AddComponent(Spawn("WarningUI"), "SpriteComponent", false);
+        Find("WarningUI")->GetComponent<SpriteComponent>()->color.w = 0.5f;
+        BoundaryChecker* const boundary = Add<BoundaryChecker>(Spawn("Bounds"));
         boundary->warningBound = 10.0f;
         boundary->maxBound = 20.0f;
-        // Kept objects outlive a load only while the factory is playing.
-        GetFactory()->GetPlayState() = 1;
         BeginPlay();
         RunFrames(1);
-        EXPECT_NEAR(warning->color.w, c.alphaAfterAFrame, 1e-5f);
-        if (!c.restarts)
+        if (c.restarts)
         {
+            EXPECT_EQ(Find("WarningUI"), nullptr) << "the scene started again";
+        }
+        else
+        {
+            const SpriteComponent& warning = *Find("WarningUI")->GetComponent<SpriteComponent>();
+            EXPECT_NEAR(warning.color.w, c.alphaAfterAFrame, 1e-5f);
             RunFrames(1);
-            EXPECT_NEAR(warning->color.w, 2.0f * c.alphaAfterAFrame - 0.5f, 1e-5f) << "a step a frame";
+            EXPECT_NEAR(warning.color.w, 2.0f * c.alphaAfterAFrame - 0.5f, 1e-5f) << "a step a frame";
         }
         int fades = 0;
         for (const SoundCall& call : SoundLog())
