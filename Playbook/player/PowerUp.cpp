@@ -9,6 +9,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "ui/PlayerUI.h"
+#include "ui/SpriteOf.h"
 
 namespace
 {
@@ -18,11 +19,6 @@ namespace
 bool TaggedPlayer(Transform* const transform)
 {
     return transform != nullptr && transform->owner != nullptr && transform->owner->tag == "Player";
-}
-
-SpriteComponent* SpriteOf(GameObject* const object)
-{
-    return object != nullptr ? object->GetComponent<SpriteComponent>() : nullptr;
 }
 
 } // namespace

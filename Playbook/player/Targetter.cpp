@@ -12,6 +12,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
+#include "ui/SpriteOf.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -32,11 +33,6 @@ const float cReticleScale = 0.1f;
 const float cArrowScale = 0.05f;
 const float cResting = 0.5f;
 const float cNoChoice = 9999.0f;
-
-SpriteComponent* SpriteOf(GameObject* const object)
-{
-    return object != nullptr ? object->GetComponent<SpriteComponent>() : nullptr;
-}
 
 ZVector3 WorldPosition(GameObject* const object)
 {

@@ -10,6 +10,7 @@
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
+#include "ui/SpriteOf.h"
 
 #include <string>
 
@@ -26,11 +27,6 @@ const float cFadeRate = 0.5f;
 const float cMarkerSeconds = 2.0f;
 const int cLowAmmoPercent = 20;
 const int cChargeIconCount = 5;
-
-SpriteComponent* SpriteOf(GameObject* const object)
-{
-    return object != nullptr ? object->GetComponent<SpriteComponent>() : nullptr;
-}
 
 bool AtLastFrame(const SpriteComponent& sprite)
 {
