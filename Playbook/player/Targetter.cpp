@@ -15,6 +15,7 @@
 #include "ui/SpriteOf.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 using MathLib::ZVector2;
@@ -27,12 +28,38 @@ namespace
 [[maybe_unused]] const bool cRegistered = (RegisterComponentType<Targetter>(), true);
 
 const char* const cName = "Targetter";
+const std::string cWaypoint = "waypoint";
 const float cCentre = 0.07f;
 const float cEdge = 0.9f;
 const float cReticleScale = 0.1f;
 const float cArrowScale = 0.05f;
 const float cResting = 0.5f;
 const float cNoChoice = 9999.0f;
+
+void LookUp(const ReticlePair& pair, const unsigned long long layout, ResolvedPair& entry)
+{
+    Interface::FactoryInterface* const factory = GetFactory();
+    entry.targetID = pair.targetID;
+    entry.reticleID = pair.reticleID;
+    entry.layout = layout;
+    entry.target = factory->GetGameObjectByID(pair.targetID);
+    entry.reticle = factory->GetGameObjectByID(pair.reticleID);
+    entry.targetTransform = entry.target != nullptr ? entry.target->GetComponent<Transform>() : nullptr;
+    entry.placed = entry.reticle != nullptr ? entry.reticle->GetComponent<Transform>() : nullptr;
+    entry.sprite = SpriteOf(entry.reticle);
+}
+
+// Looked up again only when the pair's ids or the store's layout changed
+// since: a destroyed target, reticle or component is never touched.
+inline const ResolvedPair& Resolved(const ReticlePair& pair, ResolvedPair& entry)
+{
+    const unsigned long long layout = Interface::StoreLayoutGeneration();
+    if (entry.layout != layout || entry.targetID != pair.targetID || entry.reticleID != pair.reticleID)
+    {
+        LookUp(pair, layout, entry);
+    }
+    return entry;
+}
 
 bool AtEdge(const ZVector2& s)
 {
@@ -103,7 +130,7 @@ void Targetter::PruneReticles()
     size_t kept = 0;
     for (size_t index = 0; index < reticles.size(); ++index)
     {
-        const ResolvedPair& entry = Resolved(index);
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
         if (entry.target != nullptr && entry.reticle != nullptr)
         {
             if (kept != index)
@@ -173,7 +200,7 @@ void Targetter::AddReticles()
     resolved.resize(reticles.size());
     for (size_t index = 0; index < reticles.size(); ++index)
     {
-        const ResolvedPair& entry = Resolved(index);
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
         if (entry.target == nullptr || entry.reticle != nullptr)
         {
             continue;
@@ -201,7 +228,7 @@ void Targetter::PlaceReticles()
     resolved.resize(reticles.size());
     for (size_t index = 0; index < reticles.size(); ++index)
     {
-        const ResolvedPair& entry = Resolved(index);
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
         GameObject* const target = entry.target;
         Transform* const placed = entry.placed;
         if (target == nullptr || placed == nullptr)
@@ -216,7 +243,7 @@ void Targetter::PlaceReticles()
         placed->m_position.y = s.y;
         float alpha = cResting;
         const float facing = view.Dot(world - eye);
-        const bool waypoint = target->tag == "waypoint";
+        const bool waypoint = target->tag == cWaypoint;
         if (s.x > -cCentre && s.x < cCentre && s.y > -cCentre && s.y < cCentre)
         {
             alpha = 1.0f;
@@ -255,29 +282,6 @@ void Targetter::PlaceReticles()
             sprite->textureName = texture;
         }
     }
-}
-
-// Looked up again only when the pair's ids or the store's layout changed
-// since: a destroyed target, reticle or component is never touched.
-const Targetter::ResolvedPair& Targetter::Resolved(const size_t index)
-{
-    const ReticlePair& pair = reticles[index];
-    ResolvedPair& entry = resolved[index];
-    const unsigned long long layout = Interface::StoreLayoutGeneration();
-    if (entry.layout == layout && entry.targetID == pair.targetID && entry.reticleID == pair.reticleID)
-    {
-        return entry;
-    }
-    Interface::FactoryInterface* const factory = GetFactory();
-    entry.targetID = pair.targetID;
-    entry.reticleID = pair.reticleID;
-    entry.layout = layout;
-    entry.target = factory->GetGameObjectByID(pair.targetID);
-    entry.reticle = factory->GetGameObjectByID(pair.reticleID);
-    entry.targetTransform = entry.target != nullptr ? entry.target->GetComponent<Transform>() : nullptr;
-    entry.placed = entry.reticle != nullptr ? entry.reticle->GetComponent<Transform>() : nullptr;
-    entry.sprite = SpriteOf(entry.reticle);
-    return entry;
 }
 
 // The nearest candidate to the ship; the first of equals.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class GameObject;
 class SpriteComponent;
 class Transform;
 class WeaponsController;
@@ -16,6 +17,21 @@ struct ReticlePair
     int targetID = -1;
     // -1: none yet.
     int reticleID = -1;
+};
+
+// What a pair's ids named when last looked up: good while the pair keeps its
+// ids and the store its layout (Interface::StoreLayoutGeneration).
+struct ResolvedPair
+{
+    int                targetID = -1;
+    int                reticleID = -1;
+    // 0: never looked up.
+    unsigned long long layout = 0;
+    GameObject*        target = nullptr;
+    GameObject*        reticle = nullptr;
+    Transform*         targetTransform = nullptr;
+    Transform*         placed = nullptr;
+    SpriteComponent*   sprite = nullptr;
 };
 
 // The targeting HUD on the player ship: a reticle on every tracked object,
@@ -51,25 +67,9 @@ public:
     bool                     hitFlag = false;
 
 private:
-    // What a pair's ids named when last looked up: good while the pair keeps
-    // its ids and the store its layout (Interface::StoreLayoutGeneration).
-    struct ResolvedPair
-    {
-        int                targetID = -1;
-        int                reticleID = -1;
-        // 0: never looked up.
-        unsigned long long layout = 0;
-        GameObject*        target = nullptr;
-        GameObject*        reticle = nullptr;
-        Transform*         targetTransform = nullptr;
-        Transform*         placed = nullptr;
-        SpriteComponent*   sprite = nullptr;
-    };
-
     void                     PruneReticles();
     bool                     EveryTrackedIDPaired() const;
     void                     PairTrackedIDs();
-    const ResolvedPair&      Resolved(size_t index);
     int                      ChooseTarget() const;
     void                     FadeHitMarker();
 
