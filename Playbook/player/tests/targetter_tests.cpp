@@ -211,7 +211,7 @@ TEST_F(TargetterTest, PartsThatGoMidRunAreNeverTouchedAgain)
     target->Destroy();
     RunFrames(2);
     EXPECT_EQ(GetFactory()->GetGameObjectByID(remadeID), nullptr);
-    EXPECT_EQ(ReticleOf(target), nullptr);
+    EXPECT_EQ(GetFactory()->FindGameObjects("TargetReticle").size(), 1u);
     EXPECT_NE(ReticleOf(other), nullptr);
 }
 
