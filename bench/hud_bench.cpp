@@ -1,8 +1,9 @@
 // The targeting HUD with 500 tracked objects a frame: the Targetter's whole
-// update (pruning, new reticles, placing and the choice of target, every
-// object looked up by id as the game does) against a plain loop that holds
-// the same targets and reticles by pointer, projects the same positions and
-// writes the same reticle fields. Before timing, both sides run 600 frames
+// update (pruning, new reticles, placing and the choice of target, objects
+// found by id as the game does) against a plain loop that holds the same
+// targets and reticles by pointer, projects the same positions and writes the
+// same reticle fields. Each of our frames ends with the factory's end-of-frame
+// flush, untimed, as the game's do. Before timing, both sides run 600 frames
 // and must leave every reticle alike.
 
 #include "Compare.h"
@@ -225,6 +226,7 @@ Scene& TheScene()
         for (int frame = 0; frame < cCheckedFrames; ++frame)
         {
             scene->targetter->Update();
+            Factory().FlushPendingChanges();
         }
         const int ourChoice = scene->targetter->currentTargetID;
         const Scene::Snapshot ours = scene->TakeAndClear();
@@ -261,6 +263,9 @@ void TargetsOurs(benchmark::State& state)
     for (auto _ : state)
     {
         scene.targetter->Update();
+        state.PauseTiming();
+        Factory().FlushPendingChanges();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * cTargets);
 }

@@ -15,6 +15,7 @@ int componentCounter = 0;
 int undoTrimOffset = 0;
 // Starts above zero, the value no cache is ever valid for.
 unsigned long long storeGeneration = 1;
+unsigned long long quietStoreRaises = 0;
 
 } // namespace Interface
 

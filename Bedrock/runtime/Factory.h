@@ -24,6 +24,17 @@ extern int undoTrimOffset;    // lowered each time the oldest snapshot is droppe
 // of pointers into the store are good only while it holds their value. Code
 // that writes the stores through their references raises it too.
 extern unsigned long long storeGeneration;
+// The raises of storeGeneration by end-of-frame flushes that deleted nothing,
+// erased no group and changed no scene.
+extern unsigned long long quietStoreRaises;
+// Moves with every raise of storeGeneration but those quiet flushes: only
+// when an object or a component of the stores is made, deleted or re-filed,
+// or the stores are swapped, restored or reloaded. What was found by id or by
+// class name, and pointers to it, hold while it keeps its value.
+inline unsigned long long StoreLayoutGeneration()
+{
+    return storeGeneration - quietStoreRaises;
+}
 
 // The hub of objects, components, prototypes, prefabs, materials and scenes.
 // Everything runs on the main thread.

@@ -154,6 +154,7 @@ PrefabMap::iterator Factory::DestroyPrefab(GameObject* prefab, PrefabMap* prefab
 void Factory::FlushPendingChanges()
 {
     const bool sceneChangePending = !pendingSceneName.empty();
+    bool layoutChanged = sceneChangePending;
     for (GameObjectMap::iterator group = gameObjectMap.begin(); group != gameObjectMap.end();)
     {
         for (GameObjectGroup::iterator entry = group->second.begin(); entry != group->second.end();)
@@ -165,15 +166,21 @@ void Factory::FlushPendingChanges()
             {
                 entry = DestroyGameObject(object, nullptr, nullptr, 0);
                 hierarchyChanged = true;
+                layoutChanged = true;
             }
             else
             {
                 ++entry;
             }
         }
+        layoutChanged = layoutChanged || group->second.empty();
         group = group->second.empty() ? gameObjectMap.erase(group) : std::next(group);
     }
     ++storeGeneration;
+    if (!layoutChanged)
+    {
+        ++quietStoreRaises;
+    }
     if (!sceneChangePending)
     {
         return;

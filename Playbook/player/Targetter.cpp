@@ -8,13 +8,14 @@
 #include "math/Vector4.h"
 #include "player/WeaponsController.h"
 #include "reflection/ClassRegistry.h"
-#include "runtime/FactoryInterface.h"
+#include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 #include "ui/SpriteOf.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 using MathLib::ZVector2;
@@ -27,6 +28,7 @@ namespace
 [[maybe_unused]] const bool cRegistered = (RegisterComponentType<Targetter>(), true);
 
 const char* const cName = "Targetter";
+const std::string cWaypoint = "waypoint";
 const float cCentre = 0.07f;
 const float cEdge = 0.9f;
 const float cReticleScale = 0.1f;
@@ -34,10 +36,29 @@ const float cArrowScale = 0.05f;
 const float cResting = 0.5f;
 const float cNoChoice = 9999.0f;
 
-ZVector3 WorldPosition(GameObject* const object)
+void LookUp(const ReticlePair& pair, const unsigned long long layout, ResolvedPair& entry)
 {
-    Transform* const transform = object->GetComponent<Transform>();
-    return transform != nullptr ? transform->m_world_pos : ZVector3();
+    Interface::FactoryInterface* const factory = GetFactory();
+    entry.targetID = pair.targetID;
+    entry.reticleID = pair.reticleID;
+    entry.layout = layout;
+    entry.target = factory->GetGameObjectByID(pair.targetID);
+    entry.reticle = factory->GetGameObjectByID(pair.reticleID);
+    entry.targetTransform = entry.target != nullptr ? entry.target->GetComponent<Transform>() : nullptr;
+    entry.placed = entry.reticle != nullptr ? entry.reticle->GetComponent<Transform>() : nullptr;
+    entry.sprite = SpriteOf(entry.reticle);
+}
+
+// Looked up again only when the pair's ids or the store's layout changed
+// since: a destroyed target, reticle or component is never touched.
+inline const ResolvedPair& Resolved(const ReticlePair& pair, ResolvedPair& entry)
+{
+    const unsigned long long layout = Interface::StoreLayoutGeneration();
+    if (entry.layout != layout || entry.targetID != pair.targetID || entry.reticleID != pair.reticleID)
+    {
+        LookUp(pair, layout, entry);
+    }
+    return entry;
 }
 
 bool AtEdge(const ZVector2& s)
@@ -102,29 +123,56 @@ void Targetter::Update()
     FadeHitMarker();
 }
 
+// Pairs and what they resolved to move down together.
 void Targetter::PruneReticles()
 {
-    Interface::FactoryInterface* const factory = GetFactory();
-    std::vector<ReticlePair>::iterator kept = reticles.begin();
-    for (const ReticlePair& pair : reticles)
+    resolved.resize(reticles.size());
+    size_t kept = 0;
+    for (size_t index = 0; index < reticles.size(); ++index)
     {
-        GameObject* const target = factory->GetGameObjectByID(pair.targetID);
-        GameObject* const reticle = factory->GetGameObjectByID(pair.reticleID);
-        if (target != nullptr && reticle != nullptr)
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
+        if (entry.target != nullptr && entry.reticle != nullptr)
         {
-            *kept++ = pair;
+            if (kept != index)
+            {
+                reticles[kept] = reticles[index];
+                resolved[kept] = entry;
+            }
+            ++kept;
             continue;
         }
-        if (target == nullptr && reticle != nullptr)
+        if (entry.target == nullptr && entry.reticle != nullptr)
         {
-            reticle->Destroy();
+            entry.reticle->Destroy();
         }
     }
-    reticles.erase(kept, reticles.end());
+    reticles.resize(kept);
+    resolved.resize(kept);
 }
 
-void Targetter::AddReticles()
+// Unchanged since every tracked id was last given a pair: none lacks one.
+bool Targetter::EveryTrackedIDPaired() const
 {
+    if (trackedIDs != trackedSeen || reticles.size() != pairedSeen.size())
+    {
+        return false;
+    }
+    for (size_t index = 0; index < reticles.size(); ++index)
+    {
+        if (reticles[index].targetID != pairedSeen[index])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Targetter::PairTrackedIDs()
+{
+    if (EveryTrackedIDPaired())
+    {
+        return;
+    }
     std::unordered_set<int> paired;
     paired.reserve(reticles.size() + trackedIDs.size());
     for (const ReticlePair& pair : reticles)
@@ -138,21 +186,32 @@ void Targetter::AddReticles()
             reticles.push_back(ReticlePair{ id, -1 });
         }
     }
-    Interface::FactoryInterface* const factory = GetFactory();
-    for (ReticlePair& pair : reticles)
+    trackedSeen = trackedIDs;
+    pairedSeen.clear();
+    for (const ReticlePair& pair : reticles)
     {
-        if (factory->GetGameObjectByID(pair.targetID) == nullptr ||
-            factory->GetGameObjectByID(pair.reticleID) != nullptr)
+        pairedSeen.push_back(pair.targetID);
+    }
+}
+
+void Targetter::AddReticles()
+{
+    PairTrackedIDs();
+    resolved.resize(reticles.size());
+    for (size_t index = 0; index < reticles.size(); ++index)
+    {
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
+        if (entry.target == nullptr || entry.reticle != nullptr)
         {
             continue;
         }
-        GameObject* const reticle = factory->InstantiatePrefab("TargetReticle");
+        GameObject* const reticle = GetFactory()->InstantiatePrefab("TargetReticle");
         if (reticle == nullptr)
         {
             missing.Report(cName, "prefab \"TargetReticle\"");
             continue;
         }
-        pair.reticleID = reticle->id;
+        reticles[index].reticleID = reticle->id;
         SpriteComponent* const sprite = SpriteOf(reticle);
         if (sprite != nullptr)
         {
@@ -163,28 +222,28 @@ void Targetter::AddReticles()
 
 void Targetter::PlaceReticles()
 {
-    Interface::FactoryInterface* const factory = GetFactory();
     const graphics& renderer = graphics::GetInstance();
     const ZVector3 view = cameraTransform != nullptr ? -cameraTransform->m_modelMatrix.Basis3Z() : ZVector3();
     const ZVector3 eye = cameraTransform != nullptr ? cameraTransform->m_position : ZVector3();
-    for (const ReticlePair& pair : reticles)
+    resolved.resize(reticles.size());
+    for (size_t index = 0; index < reticles.size(); ++index)
     {
-        GameObject* const target = factory->GetGameObjectByID(pair.targetID);
-        GameObject* const reticle = factory->GetGameObjectByID(pair.reticleID);
-        Transform* const placed = reticle != nullptr ? reticle->GetComponent<Transform>() : nullptr;
+        const ResolvedPair& entry = Resolved(reticles[index], resolved[index]);
+        GameObject* const target = entry.target;
+        Transform* const placed = entry.placed;
         if (target == nullptr || placed == nullptr)
         {
             continue;
         }
-        SpriteComponent* const sprite = SpriteOf(reticle);
-        const ZVector3 world = WorldPosition(target);
+        SpriteComponent* const sprite = entry.sprite;
+        const ZVector3 world = entry.targetTransform != nullptr ? entry.targetTransform->m_world_pos : ZVector3();
         const ZVector2 s = renderer.World2Screen(ZVector4(world.x, world.y, world.z, 1.0f));
         placed->m_scale = ZVector3(cReticleScale, cReticleScale, 1.0f);
         placed->m_position.x = s.x;
         placed->m_position.y = s.y;
         float alpha = cResting;
         const float facing = view.Dot(world - eye);
-        const bool waypoint = target->tag == "waypoint";
+        const bool waypoint = target->tag == cWaypoint;
         if (s.x > -cCentre && s.x < cCentre && s.y > -cCentre && s.y < cCentre)
         {
             alpha = 1.0f;
@@ -197,7 +256,7 @@ void Targetter::PlaceReticles()
         {
             alpha = 0.0f;
         }
-        std::string texture = waypoint ? "waypoint" : "target";
+        const char* texture = waypoint ? "waypoint" : "target";
         if (AtEdge(s))
         {
             placed->m_scale = ZVector3(cArrowScale, cArrowScale, 1.0f);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class GameObject;
 class SpriteComponent;
 class Transform;
 class WeaponsController;
@@ -16,6 +17,21 @@ struct ReticlePair
     int targetID = -1;
     // -1: none yet.
     int reticleID = -1;
+};
+
+// What a pair's ids named when last looked up: good while the pair keeps its
+// ids and the store its layout (Interface::StoreLayoutGeneration).
+struct ResolvedPair
+{
+    int                targetID = -1;
+    int                reticleID = -1;
+    // 0: never looked up.
+    unsigned long long layout = 0;
+    GameObject*        target = nullptr;
+    GameObject*        reticle = nullptr;
+    Transform*         targetTransform = nullptr;
+    Transform*         placed = nullptr;
+    SpriteComponent*   sprite = nullptr;
 };
 
 // The targeting HUD on the player ship: a reticle on every tracked object,
@@ -52,6 +68,8 @@ public:
 
 private:
     void                     PruneReticles();
+    bool                     EveryTrackedIDPaired() const;
+    void                     PairTrackedIDs();
     int                      ChooseTarget() const;
     void                     FadeHitMarker();
 
@@ -59,4 +77,10 @@ private:
     GameObjectHolder         hitObject;
     GameObjectHolder         cameraObject;
     MissingReports           missing;
+    // One entry per pair of reticles, at its index.
+    std::vector<ResolvedPair> resolved;
+    // trackedIDs and the pairs' target ids as they were when every tracked
+    // id had just been given a pair.
+    std::vector<int>         trackedSeen;
+    std::vector<int>         pairedSeen;
 };

@@ -14,6 +14,7 @@
 #include "runtime/tests/probe/FactoryProbe.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -534,6 +535,42 @@ TEST_F(CreationTest, AMarkedObjectLivesUntilTheEndOfTheFrame)
     EXPECT_TRUE(base->GetChildren().empty());
     EXPECT_EQ(factory.GetFamilyIDList(), std::vector<int>{ base->id });
     EXPECT_TRUE(factory.GetHierarchyChangedFlag());
+}
+
+// Caches of what ids and class names resolve to hold across frames that made
+// and deleted nothing; every change to what the stores hold moves the layout.
+TEST_F(CreationTest, TheStoreLayoutMovesOnlyWhenObjectsOrComponentsComeOrGo)
+{
+    GameObject* const ship = Create("Ship", { "Transform" });
+    Create("Gun", { "Transform" });
+    struct Step
+    {
+        const char*           name;
+        std::function<void()> run;
+        bool                  moves;
+    };
+    const Step steps[] = {
+        { "a flush with nothing marked", [&] { factory.FlushPendingChanges(); }, false },
+        { "a look-up", [&] { factory.GetGameObjectByID(ship->id)->GetComponent<Transform>(); }, false },
+        { "a mark", [&] { factory.FindGameObject("Gun")->Destroy(); }, false },
+        { "the flush that deletes it", [&] { factory.FlushPendingChanges(); }, true },
+        { "a new object", [&] { factory.CreateGameObject("Crate", false); }, true },
+        { "a new component", [&] { factory.AddComponent(ship, "CreationBehaviour", false); }, true },
+        { "a component removed", [&] { factory.RemoveComponent(ship, "CreationBehaviour", false); }, true },
+        { "a flush with nothing marked again", [&] { factory.FlushPendingChanges(); }, false },
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const unsigned long long layout = Interface::StoreLayoutGeneration();
+        step.run();
+        EXPECT_EQ(Interface::StoreLayoutGeneration() != layout, step.moves);
+    }
+    EXPECT_TRUE(factory.ChangeScene("StoreLayoutNoSuchScene"));
+    const unsigned long long beforeLoad = Interface::StoreLayoutGeneration();
+    CoutCapture capture;
+    factory.FlushPendingChanges();
+    EXPECT_NE(Interface::StoreLayoutGeneration(), beforeLoad) << "a scene change always moves it";
 }
 
 TEST_F(CreationTest, HandlesReadEmptyAfterTheFlushInEveryBinary)

@@ -169,6 +169,52 @@ TEST_F(TargetterTest, AReticleGoesWithItsTarget)
     EXPECT_EQ(GetFactory()->FindGameObjects("TargetReticle").size(), 1u);
 }
 
+// What a reticle's pair found is found again once a part of it goes: a
+// removed sprite or transform and a destroyed reticle are never written
+// through, and the pair carries on.
+TEST_F(TargetterTest, PartsThatGoMidRunAreNeverTouchedAgain)
+{
+    Build();
+    BeginPlay();
+    GameObject* const target = Track(OnScreen(0.5f, 0.0f));
+    GameObject* const other = Track(OnScreen(-0.5f, 0.0f));
+    RunFrames(2);
+    GameObject* const reticle = ReticleOf(target);
+    ASSERT_NE(reticle, nullptr);
+    SpriteComponent* const otherSprite = ReticleOf(other)->GetComponent<SpriteComponent>();
+
+    GetFactory()->RemoveComponent(reticle, "SpriteComponent", false);
+    target->GetComponent<Transform>()->m_position = OnScreen(0.3f, 0.2f);
+    otherSprite->color.w = 0.25f;
+    RunFrames(2);
+    EXPECT_NEAR(reticle->GetComponent<Transform>()->m_position.x, 0.3f, 1e-3f) << "placed without its sprite";
+    EXPECT_NEAR(reticle->GetComponent<Transform>()->m_position.y, 0.2f, 1e-3f);
+    EXPECT_FLOAT_EQ(otherSprite->color.w, 0.5f);
+
+    const int oldReticleID = reticle->id;
+    reticle->Destroy();
+    RunFrames(2);
+    GameObject* const remade = ReticleOf(target);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_NE(remade->id, oldReticleID);
+    EXPECT_EQ(GetFactory()->GetGameObjectByID(oldReticleID), nullptr);
+    EXPECT_NEAR(remade->GetComponent<Transform>()->m_position.x, 0.3f, 1e-3f);
+    EXPECT_FLOAT_EQ(remade->GetComponent<SpriteComponent>()->color.w, 0.5f);
+
+    GetFactory()->RemoveComponent(target, "Transform", false);
+    GetFactory()->RemoveComponent(ReticleOf(other), "Transform", false);
+    other->GetComponent<Transform>()->m_position = OnScreen(-0.2f, 0.0f);
+    otherSprite->color.w = 0.25f;
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(otherSprite->color.w, 0.25f) << "a reticle without a transform is not placed";
+    const int remadeID = remade->id;
+    target->Destroy();
+    RunFrames(2);
+    EXPECT_EQ(GetFactory()->GetGameObjectByID(remadeID), nullptr);
+    EXPECT_EQ(GetFactory()->FindGameObjects("TargetReticle").size(), 1u);
+    EXPECT_NE(ReticleOf(other), nullptr);
+}
+
 // A hit flashes the marker red at full alpha; it is gone a second later.
 TEST_F(TargetterTest, AHitFlashesTheMarkerRed)
 {
