@@ -8,6 +8,7 @@
 #include "math/MathFunctions.h"
 #include "math/Vector4.h"
 #include "physics/SphereCollider.h"
+#include "player/SwarmTrack.h"
 #include "reflection/ClassRegistry.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -256,6 +257,11 @@ GameObjectHolder BH_MinionController::SpawnAtOffset(const std::string& prefab, c
         emitter->presetDir = true;
         emitter->upDir = ModelUp().Normalized();
         emitter->moveDir = offset.Normalized();
+    }
+    SwarmTrack* const swarm = player != nullptr ? player->GetComponent<SwarmTrack>() : nullptr;
+    if (swarm != nullptr)
+    {
+        swarm->targetList.push_back(spawn);
     }
     return spawn;
 }
