@@ -497,12 +497,13 @@ TEST_F(GunTest, TheSwarmReaimStaysOnTarget)
         int reaims = 0;
         for (int frame = 0; frame < 64; ++frame)
         {
+            // Where the missile stands when it re-aims.
+            const ZVector3 at = micro->owner->GetComponent<Transform>()->m_world_pos;
             const ZVector3 before = body->velocity;
             RunFrames(1);
             if (!(body->velocity == before))
             {
                 ++reaims;
-                const ZVector3 at = micro->owner->GetComponent<Transform>()->m_world_pos;
                 EXPECT_LT(Degrees(body->velocity, offset - at), 1.0f);
                 EXPECT_NEAR(body->velocity.Length(), 4.0f, 1e-4f);
             }
