@@ -1,9 +1,8 @@
 #include "tests/GameplayTest.h"
+#include "player/tests/WeaponTestSupport.h"
 
 #include "cutscenes/CamTransit.h"
-#include "math/MathFunctions.h"
 #include "math/Random.h"
-#include "math/Rotation.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 #include "platform/InputSeam.h"
@@ -27,24 +26,11 @@ namespace
 
 const float cStep = 1.0f / 64.0f;
 
-std::string Block(const std::string& prefab, const std::string& tag, const std::string& children,
-                  const std::string& components)
-{
-    return "Prefab:\nGameObject:\nstring gameObjName:" + prefab + "\nstring prefabName:" + prefab +
-           "\nstring tagName:" + tag + "\n" + children + "---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n" +
-           components;
-}
-
 std::string Missile(const bool tracking)
 {
     return std::string("---\nRigidbody:\n---\nSphereCollider:\nbool isTrigger:True\nfloat radius:0.5\n"
                        "---\nMicroTrack:\nbool tracking:") +
            (tracking ? "True" : "False") + "\n";
-}
-
-float Degrees(const ZVector3& a, const ZVector3& b)
-{
-    return MathLib::RadToDeg(MathLib::Angle(a.Normalized(), b.Normalized()));
 }
 
 void Collide(GameObject* object, const float radius)
@@ -68,13 +54,14 @@ protected:
         SetStep(cStep);
         for (const char* const effect : { "SpecExp", "C_exp1", "C_exp2", "superExp" })
         {
-            WritePrefab(effect, Block(effect, "NONE", "", ""));
+            WritePrefab(effect, WeaponPrefab(effect, "NONE", "", ""));
         }
-        WritePrefab("bob_1", Block("bob_1", "NONE", "", Missile(false)));
-        WritePrefab("bob_2", Block("bob_2", "NONE", "", Missile(false)));
+        WritePrefab("bob_1", WeaponPrefab("bob_1", "NONE", "", Missile(false)));
+        WritePrefab("bob_2", WeaponPrefab("bob_2", "NONE", "", Missile(false)));
         // A tracking missile whose range trigger is its first child.
-        WritePrefab("Seeker", Block("Seeker", "NONE", "list|int childrenID:Seeker_child0, \n", Missile(true)));
-        WritePrefab("Seeker_child0", Block("Seeker_child0", "NONE", "",
+        WritePrefab("Seeker",
+                    WeaponPrefab("Seeker", "NONE", "list|int childrenID:Seeker_child0, \n", Missile(true)));
+        WritePrefab("Seeker_child0", WeaponPrefab("Seeker_child0", "NONE", "",
                                            "---\nSphereCollider:\nbool isTrigger:True\nfloat radius:4\n"
                                            "---\nRangeCol:\n"));
     }

@@ -1,11 +1,10 @@
 #include "tests/GameplayTest.h"
+#include "player/tests/WeaponTestSupport.h"
 
 #include "cutscenes/CamAxis.h"
 #include "cutscenes/CamTransit.h"
 #include "enemies/BH_MinionController.h"
 #include "factory/graphics/Graphics.h"
-#include "math/MathFunctions.h"
-#include "math/Rotation.h"
 #include "math/Vector2.h"
 #include "math/Vector4.h"
 #include "physics/Rigidbody.h"
@@ -31,19 +30,6 @@ namespace
 
 const float cStep = 1.0f / 64.0f;
 
-std::string Block(const std::string& prefab, const std::string& tag, const std::string& children,
-                  const std::string& components)
-{
-    return "Prefab:\nGameObject:\nstring gameObjName:" + prefab + "\nstring prefabName:" + prefab +
-           "\nstring tagName:" + tag + "\n" + children + "---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n" +
-           components;
-}
-
-float Degrees(const ZVector3& a, const ZVector3& b)
-{
-    return MathLib::RadToDeg(MathLib::Angle(a.Normalized(), b.Normalized()));
-}
-
 // An arc section: the rig "MainCamera" in mode 1, the axes "camAxis"
 // looking along the ship's Z, the HUD "UI" with three charges, the spawn
 // manager "Mgr" and the ship tagged "Player" with its swarm, 20 ahead of the
@@ -63,15 +49,18 @@ protected:
         const auto wanted = [&](const std::string& part) {
             return std::find(without.begin(), without.end(), part) == without.end();
         };
-        WritePrefab("bob", Block("bob", "bob", "list|int childrenID:bob_child0, \n",
+        rig = nullptr;
+        axis = nullptr;
+        ui = nullptr;
+        WritePrefab("bob", WeaponPrefab("bob", "bob", "list|int childrenID:bob_child0, \n",
                                  "---\nRigidbody:\n---\nMicroTrack:\nfloat lifetime:10\n"));
-        WritePrefab("bob_child0", Block("bob_child0", "NONE", "", "---\nRangeCol:\n"));
-        WritePrefab("Target", Block("Target", "Enemy", "", "---\nBulletHell_BulletSpawner:\n"));
+        WritePrefab("bob_child0", WeaponPrefab("bob_child0", "NONE", "", "---\nRangeCol:\n"));
+        WritePrefab("Target", WeaponPrefab("Target", "Enemy", "", "---\nBulletHell_BulletSpawner:\n"));
         for (const char* const effect : { "bobTrail", "MinionPortal", "SpecExp", "PowerUpPart" })
         {
             if (wanted(effect))
             {
-                WritePrefab(effect, Block(effect, "NONE", "", ""));
+                WritePrefab(effect, WeaponPrefab(effect, "NONE", "", ""));
             }
         }
         if (wanted("MainCamera"))
@@ -329,7 +318,8 @@ TEST_F(SwarmTest, MissingPartnersAreReportedOnce)
         SCOPED_TRACE(c.part);
         TearDown();
         SetUp();
-        WritePrefab("bob_1", Block("bob_1", "NONE", "", "---\nRigidbody:\n---\nMicroTrack:\nbool tracking:False\n"));
+        WritePrefab("bob_1",
+                    WeaponPrefab("bob_1", "NONE", "", "---\nRigidbody:\n---\nMicroTrack:\nbool tracking:False\n"));
         Build({ c.part });
         Add<Shoot>(ship)->fireCD = 0.1f;
         if (ui != nullptr)
