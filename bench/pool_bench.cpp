@@ -57,7 +57,7 @@ struct Scene
         Factory().RegisterCoreComponents();
         const std::filesystem::path prefab = std::filesystem::temp_directory_path() / "pool_bench_bullet.PREFAB";
         std::ofstream(prefab) << "Prefab:\nGameObject:\nstring gameObjName:" << cBullet << "\nstring prefabName:"
-                              << cBullet << "\n---\nTransform:\n---\nSphereCollider:\nfloat radius:0.3\n"
+                              << cBullet << "\n---\nTransform:\n---\nSphereCollider:\nfloat m_sphere.mRadius:0.3\n"
                               << "---\nBulletHell_BaseBullet:\nbool usePooling:True\n";
         Factory().ReadResourceFile(prefab.string());
         std::filesystem::remove(prefab);

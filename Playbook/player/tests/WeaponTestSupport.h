@@ -13,7 +13,7 @@ inline std::string WeaponPrefab(const std::string& prefab, const std::string& ta
                                 const std::string& components)
 {
     return "Prefab:\nGameObject:\nstring gameObjName:" + prefab + "\nstring prefabName:" + prefab +
-           "\nstring tagName:" + tag + "\n" + children + "---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n" +
+           "\nstring tagName:" + tag + "\n" + children + "---\nTransform:\nVector3 m_position:x:0, y:0, z:0\nVector3 m_scale:x:1, y:1, z:1\n" +
            components;
 }
 

@@ -28,7 +28,7 @@ const float cStep = 1.0f / 64.0f;
 
 std::string Missile(const bool tracking)
 {
-    return std::string("---\nRigidbody:\n---\nSphereCollider:\nbool isTrigger:True\nfloat radius:0.5\n"
+    return std::string("---\nRigidbody:\n---\nSphereCollider:\nbool isTrigger:True\nfloat m_sphere.mRadius:0.5\n"
                        "---\nMicroTrack:\nbool tracking:") +
            (tracking ? "True" : "False") + "\n";
 }
@@ -62,8 +62,8 @@ protected:
         WritePrefab("Seeker",
                     WeaponPrefab("Seeker", "NONE", "list|int childrenID:Seeker_child0, \n", Missile(true)));
         WritePrefab("Seeker_child0", WeaponPrefab("Seeker_child0", "NONE", "",
-                                           "---\nSphereCollider:\nbool isTrigger:True\nfloat radius:4\n"
-                                           "---\nRangeCol:\n"));
+                                           "---\nRigidbody:\n---\nSphereCollider:\nbool isTrigger:True\n"
+                                           "float m_sphere.mRadius:4\n---\nRangeCol:\n"));
     }
 
     void BuildGun(const int mode)
@@ -383,6 +383,20 @@ TEST_F(GunTest, ATrackingMissileBurstsByProximityOnly)
         EXPECT_GT(distance, c.burstRange - 8.0f * cStep * 2.0f) << "not before it came in range";
         EXPECT_FLOAT_EQ(target->GetComponent<CommonShipSys>()->currHullHealth, 100.0f - 12.0f);
     }
+}
+
+// In play: an enemy already in the scene comes first in the contact, so
+// the trigger passing it takes it, and the missile turns and hits it.
+TEST_F(GunTest, ASensorPassingAnEnemyLatchesIt)
+{
+    GameObject* const enemy = Target("Enemy", ZVector3(3.0f, 0.0f, 10.0f), 1.0f);
+    MicroTrack* const micro = Seeker(ZVector3(), ZVector3(0.0f, 0.0f, 1.0f), 8.0f);
+    micro->detRange = 1.0f;
+    BeginPlay();
+    const int frames = RunUntil([&]() { return Find("Seeker") == nullptr; }, 200);
+    EXPECT_LT(frames, 200);
+    EXPECT_FLOAT_EQ(enemy->GetComponent<CommonShipSys>()->currHullHealth, 100.0f - 12.0f);
+    EXPECT_EQ(GetFactory()->FindGameObjects("C_exp2").size(), 1u);
 }
 
 // What a hit looks like: the swarm's, the credits', a heavy shot's and the
