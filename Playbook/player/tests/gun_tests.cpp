@@ -2,6 +2,7 @@
 #include "player/tests/WeaponTestSupport.h"
 
 #include "cutscenes/CamTransit.h"
+#include "factory/graphics/components/AnimationComponent.h"
 #include "math/Random.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
@@ -243,6 +244,34 @@ TEST_F(GunTest, TheModeAndTheShipsStateDecideWhatFires)
             EXPECT_TRUE(GetFactory()->FindGameObjects("bob_1").empty());
             EXPECT_TRUE(GetFactory()->FindGameObjects("bob_2").empty());
         }
+    }
+}
+
+// In the arc mode each volley replays the top half's firing frames, 31 to
+// 46 at 120 a second, once; top-down leaves it alone.
+TEST_F(GunTest, ArcVolleysReplayTheTopHalf)
+{
+    for (const int mode : { 1, 3 })
+    {
+        SCOPED_TRACE(mode);
+        TearDown();
+        SetUp();
+        BuildGun(mode);
+        AnimationComponent* const top = dynamic_cast<AnimationComponent*>(
+            GetFactory()->AddComponent(Spawn("Top", "PlayerTop"), "AnimationComponent", false));
+        ASSERT_NE(top, nullptr);
+        top->Pause();
+        BeginPlay();
+        InputSeam::PressMouseButton("left");
+        RunUntil([&]() { return !GetFactory()->FindGameObjects(mode == 1 ? "bob_1" : "bob_2").empty(); }, 40);
+        unsigned id = 0;
+        ASSERT_TRUE(top->GetID("default", id));
+        EXPECT_EQ(top->Playing(), mode == 1);
+        EXPECT_EQ(top->m_starts[id], mode == 1 ? 31.0f : 0.0f);
+        EXPECT_EQ(top->m_ends[id], mode == 1 ? 46.0f : 30.0f);
+        EXPECT_EQ(top->m_fps[id], mode == 1 ? 120 : 24);
+        EXPECT_EQ(top->m_loops[id], mode == 1 ? 0 : 1);
+        EXPECT_EQ(Output().find("PlayerTop"), std::string::npos);
     }
 }
 
