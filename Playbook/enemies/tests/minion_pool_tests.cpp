@@ -470,4 +470,25 @@ TEST_F(MinionPoolTest, AnEmittersFileSetsItsOwnSwitch)
     EXPECT_EQ(*firing->mgr, manager);
 }
 
+// A copy of an emitter owns its strings and names the same objects.
+TEST_F(MinionPoolTest, ACopiedEmitterOwnsItsStrings)
+{
+    GameObject* const emitterObject = GetFactory()->InstantiatePrefab("Emitter");
+    BulletHell_BulletSpawner* const source = emitterObject->GetComponent<BulletHell_BulletSpawner>();
+    source->stopSound = "X";
+    source->bulletPrefabName = "Bolt";
+    source->spawnOwner = GetFactory()->GetGameObjectHandleByID(manager->id);
+    std::unique_ptr<Component> copy(source->Clone());
+    BulletHell_BulletSpawner& twin = dynamic_cast<BulletHell_BulletSpawner&>(*copy);
+    source->stopSound = "Y";
+    source->bulletPrefabName.clear();
+    EXPECT_EQ(twin.stopSound, "X");
+    EXPECT_EQ(twin.bulletPrefabName, "Bolt");
+    EXPECT_EQ(*twin.spawnOwner, manager);
+    copy.reset();
+    RunFrames(1);
+    EXPECT_NE(Find("Manager"), nullptr);
+    EXPECT_NE(Find("Emitter"), nullptr);
+}
+
 } // namespace
