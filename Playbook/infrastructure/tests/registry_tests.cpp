@@ -124,6 +124,7 @@ const char* const cBehaviourClasses[] = {
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
+    "BeamCol", "HitPointIndicator",
 };
 
 using RegistryTest = GameplayTest;
