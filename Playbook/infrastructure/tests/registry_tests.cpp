@@ -125,7 +125,8 @@ const char* const cBehaviourClasses[] = {
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
-    "BeamCol", "HitPointIndicator",
+    "Beam", "BeamCol", "BH_Bouncer", "BH_BulletSpawnerStandalone", "BH_LineSpread", "BH_OrbitingProjectile",
+    "BH_Tether", "HitPointIndicator",
 };
 
 using RegistryTest = GameplayTest;
