@@ -189,6 +189,11 @@ TEST_F(BeamTest, ATickEveryFiringFrameHurtsWhatLiesInTheBand)
 {
     Build();
     CommonShipSys* const enemy = AddEnemy("Target");
+    // A shield that bullets cannot touch: only beam damage reaches it.
+    CommonShipSys* const shielded = AddEnemy("Shielded");
+    shielded->immuneToBullets = true;
+    shielded->maxShieldHealth = 1000.0f;
+    ASSERT_TRUE(Spawn("EnemyShield_1")->SetParent(Find("Shielded")->id));
     Begin();
     HoldFire();
     const int charged = RunUntil([this] { return Find("LazerBeam") != nullptr; }, 60);
@@ -196,12 +201,13 @@ TEST_F(BeamTest, ATickEveryFiringFrameHurtsWhatLiesInTheBand)
     EXPECT_EQ(hud->chargeCount, 0);
     EXPECT_EQ(Plays("LH"), 2) << "the set-up step ticks";
     EXPECT_EQ(enemy->currHullHealth, 980.0f);
+    EXPECT_EQ(shielded->currShieldHealth, 980.0f) << "beam damage, kind 1";
     ASSERT_EQ(SoundCalls("BEAM_FIRE").size(), 1u);
     EXPECT_TRUE(SoundCalls("BEAM_FIRE")[0].loop);
     RunFrames(9);
     EXPECT_EQ(Plays("LH"), 20);
     EXPECT_EQ(enemy->currHullHealth, 800.0f);
-    EXPECT_EQ(Live("enemHitPart2"), 10) << "effects of 0.5 s all still there";
+    EXPECT_EQ(Live("enemHitPart2"), 20) << "an effect per target and tick, all of 0.5 s";
     const DestroyTime* const timer = Find("enemHitPart2")->GetComponent<DestroyTime>();
     EXPECT_EQ(timer->TimeToDestroy, 0.5f);
     const ParticleEmitterComponent* const particles = Find("enemHitPart2")->GetComponent<ParticleEmitterComponent>();
