@@ -57,6 +57,13 @@ void Damage(GameObject* const target, const float amount)
     }
 }
 
+// A parked pool bullet waits where the beam may pass, and a bullet taken
+// again is listed again: each is hit once, and only in flight.
+bool InFlight(GameObject& bullet)
+{
+    return bullet.GetActiveState() != 0 && bullet.toBeDestroyed == 0;
+}
+
 // Uniform in [0, 1) from two 32-bit draws, the first the low half.
 double Unit(std::mt19937& generator)
 {
@@ -265,7 +272,7 @@ ZEnum<void> Beam::FireShot()
     SoundManager::GetInstance().PlayAudio("BEAM_FIRE", true, 1.0f);
     if (PlayerFlat() == nullptr)
     {
-        ReportMissing("Beam", "FlatController on the player: the shot deals no damage");
+        missing.Report("Beam", "FlatController on the player: the shot deals no damage");
     }
     for (;;)
     {
@@ -375,7 +382,8 @@ void Beam::HitBullets(const float low, const float high, const ZVector3& point)
     for (const GameObjectHolder& watched : indicator->watched)
     {
         const BulletHell_BaseBullet* const bullet = ComponentOf<BulletHell_BaseBullet>(watched);
-        if (bullet == nullptr || bullet->laserImmunity || !IsInBeam(watched, low, high, &point, Up))
+        if (bullet == nullptr || bullet->laserImmunity || !InFlight(**watched) ||
+            !IsInBeam(watched, low, high, &point, Up))
         {
             continue;
         }

@@ -261,21 +261,28 @@ TEST_F(BeamTest, TheBandIsStrict)
     }
 }
 
-// Bullets in the band go at their first tick, with an effect; those immune
-// to the laser stay.
+// Bullets in the band go at their first tick, with one effect each; those
+// immune to the laser stay, and so do those parked in the pool.
 TEST_F(BeamTest, BulletsWithoutLaserImmunityAreDestroyed)
 {
     Build();
-    AddBullet("Plain", false);
+    GameObject* const plain = AddBullet("Plain", false);
+    // Taken from the pool a second time: listed twice, hit once.
+    indicator->AddTarget(GetFactory()->GetGameObjectHandleByID(plain->id));
     AddBullet("Immune", true);
+    // Parked in the pool where the band passes.
+    AddBullet("Parked", false)->GetActiveState() = 0;
     Begin();
     HoldFire();
     ASSERT_LT(RunUntil([this] { return Find("LazerBeam") != nullptr; }, 60), 60);
+    EXPECT_EQ(Live("enemHitPart2"), 1);
     RunFrames(1);
     EXPECT_EQ(Find("Plain"), nullptr);
     EXPECT_NE(Find("Immune"), nullptr);
+    EXPECT_NE(Find("Parked"), nullptr);
     RunFrames(5);
     EXPECT_NE(Find("Immune"), nullptr);
+    EXPECT_EQ(Live("enemHitPart2"), 1);
 }
 
 // A boss the body touched once takes damage at every tick of the shot,
