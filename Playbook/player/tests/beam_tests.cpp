@@ -363,6 +363,20 @@ TEST_F(BeamTest, OnlyTopDownStartsAShot)
     EXPECT_EQ(hud->chargeCount, 1);
 }
 
+// With a pad connected its "y" fires the beam, and the mouse no longer does.
+TEST_F(BeamTest, WithAPadItsYFires)
+{
+    Build(2);
+    Begin();
+    InputSeam::SetPadSticks(1, 0, 0, 0, 0);
+    HoldFire();
+    RunFrames(3);
+    EXPECT_EQ(hud->chargeCount, 2);
+    InputSeam::PressPadButton(1, "y");
+    RunFrames(1);
+    EXPECT_EQ(hud->chargeCount, 1);
+}
+
 // The claws are targets only in "Level1S5".
 TEST_F(BeamTest, ClawsAreTargetsOnlyInTheirScene)
 {
