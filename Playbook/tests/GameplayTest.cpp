@@ -311,6 +311,8 @@ void GameplayTest::SetCamera(const MathLib::ZVector3& position, const MathLib::Z
     camera.Up = up.Normalized();
     camera.Right = camera.Front.Cross(camera.Up).Normalized();
     camera.WorldUp = camera.Up;
+    // Screen positions are read before the first frame draws.
+    graphics::GetInstance().UpdateViewProjection();
 }
 
 const std::vector<SoundCall>& GameplayTest::SoundLog() const

@@ -125,6 +125,8 @@ const char* const cBehaviourClasses[] = {
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "RangeCol", "MicroTrack", "Shoot", "ShieldFlash", "SwarmTrack", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
+    "Beam", "BeamCol", "BH_Bouncer", "BH_BulletSpawnerStandalone", "BH_LineSpread", "BH_OrbitingProjectile",
+    "BH_Tether", "HitPointIndicator",
 };
 
 using RegistryTest = GameplayTest;
@@ -231,6 +233,11 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "Player_DeathCheck", "maxEnergyCells", "int" },
         { "BoundaryChecker", "maxBound", "float" },
         { "TBoss_BulletHell", "bossPhase", "int" },
+        { "Beam", "lazerPrefab", "string" },
+        { "Beam", "Up", "bool" },
+        { "BH_BulletSpawnerStandalone", "spawnOffset", "Vector3" },
+        { "BH_OrbitingProjectile", "spawnArcRange", "Vector2" },
+        { "BH_Tether", "despawnPolicy", "int" },
         { "BH_MinionController", "holdingWorldPos", "Vector3" },
         { "Shoot", "fireCD", "float" },
         { "MicroTrack", "tracking", "bool" },
