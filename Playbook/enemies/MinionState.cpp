@@ -1,6 +1,9 @@
 #include "enemies/MinionState.h"
 
-const std::map<int, std::string> MinionStateNames = {
+namespace
+{
+
+const std::map<int, std::string> cNames = {
     { static_cast<int>(MinionState::Burst), "Burst" },
     { static_cast<int>(MinionState::WALL), "WALL" },
     { static_cast<int>(MinionState::DELAY), "DELAY" },
@@ -14,3 +17,10 @@ const std::map<int, std::string> MinionStateNames = {
     { static_cast<int>(MinionState::STILL_SHOOTING), "STILL_SHOOTING" },
     { static_cast<int>(MinionState::IDLE), "IDLE" },
 };
+
+} // namespace
+
+const std::map<int, std::string>& MinionStateNames()
+{
+    return cNames;
+}

@@ -20,5 +20,7 @@ enum class MinionState : int
     IDLE = 11,
 };
 
-// Each state's name, for the editor and logs.
-extern const std::map<int, std::string> MinionStateNames;
+// Each state's name, for the editor and logs. A function, not a global:
+// a program linking the library would read its own, unfilled copy of a
+// global map.
+const std::map<int, std::string>& MinionStateNames();

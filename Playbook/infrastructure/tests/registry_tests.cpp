@@ -124,6 +124,8 @@ const char* const cBehaviourClasses[] = {
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
+    "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
+    "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion",
 };
 
 using RegistryTest = GameplayTest;
@@ -230,6 +232,14 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "Player_DeathCheck", "maxEnergyCells", "int" },
         { "BoundaryChecker", "maxBound", "float" },
         { "TBoss_BulletHell", "bossPhase", "int" },
+        { "BezierCurve", "controlPoints", "vec|Vector3" },
+        { "BulwarkShield", "health", "int" },
+        { "EnemyStates", "enemy1", "string" },
+        { "Fade", "fadeIn", "bool" },
+        { "FishAIMovement_TopDown", "movementSpeed", "float" },
+        { "SCRUB_enemy", "MoveSpeed", "float" },
+        { "TopDownBackUpMinion", "m_spread_amount", "int" },
+        { "TopDownBackUpMinion", "ENEMY_NAME", "string" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
@@ -240,7 +250,6 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         EXPECT_EQ(variables.at(c.variable).first, c.word);
         EXPECT_EQ(variables.at(c.variable).second.typeName, c.word);
     }
-    // No class reflects a list of points yet; the word is the files' all the same.
     EXPECT_EQ(GetTypeName<std::vector<ZVector3>>(), "vec|Vector3");
 }
 
