@@ -1,6 +1,6 @@
 #include "enemies/SCRUB_enemy.h"
 
-#include "infrastructure/HeldComponent.h"
+#include "infrastructure/ComponentOf.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
 #include "runtime/FactoryInterface.h"

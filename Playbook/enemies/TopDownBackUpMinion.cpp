@@ -4,7 +4,7 @@
 #include "enemies/BulwarkShield.h"
 #include "enemies/EnemyStates.h"
 #include "factory/graphics/components/TrailRenderer.h"
-#include "infrastructure/HeldComponent.h"
+#include "infrastructure/ComponentOf.h"
 #include "physics/Rigidbody.h"
 #include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"

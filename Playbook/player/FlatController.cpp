@@ -5,6 +5,7 @@
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/AnimationComponent.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
+#include "infrastructure/ComponentOf.h"
 #include "infrastructure/Coroutines.h"
 #include "math/Vector2.h"
 #include "physics/BoxCollider.h"
@@ -39,13 +40,6 @@ const int   cTopBankFrame = 30;
 GameObject* Held(const GameObjectHolder& handle)
 {
     return handle != nullptr ? *handle : nullptr;
-}
-
-template<typename T>
-T* ComponentOf(const GameObjectHolder& handle)
-{
-    GameObject* const object = Held(handle);
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
 bool InRange(int frame, int low, int high)

@@ -118,12 +118,15 @@ std::map<std::string, std::ptrdiff_t> MemberOffsets(Component* component, const 
 
 // Later issues add their classes to this table.
 const char* const cBehaviourClasses[] = {
-    "AIProjectileBehaviour", "BGMController", "BoundaryChecker", "CamAxis", "CamTransit", "CommonShipSys",
+    "AIProjectileBehaviour", "BGMController", "BH_MinionController", "BoundaryChecker", "BulletHell_BaseBullet",
+    "BulletHell_BulletSpawner", "CamAxis", "CamTransit", "CommonShipSys",
     "CutSceneL1S1toS2", "DestroyTime", "DragonBossBase", "DragonBossBehaviour", "EnemyBehaviour", "ExpTest",
     "FighterFeedback", "FlatController", "LookAtBehaviour", "MarkerTrigger", "MoveTest", "PiggyBack",
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
+    "Beam", "BeamCol", "BH_Bouncer", "BH_BulletSpawnerStandalone", "BH_LineSpread", "BH_OrbitingProjectile",
+    "BH_Tether", "HitPointIndicator",
     "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
     "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion",
 };
@@ -232,6 +235,12 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "Player_DeathCheck", "maxEnergyCells", "int" },
         { "BoundaryChecker", "maxBound", "float" },
         { "TBoss_BulletHell", "bossPhase", "int" },
+        { "BH_MinionController", "holdingWorldPos", "Vector3" },
+        { "BH_MinionController", "powerupBaseRate", "int" },
+        { "BulletHell_BaseBullet", "stopSound", "string" },
+        { "BulletHell_BaseBullet", "despawnPolicy", "int" },
+        { "BulletHell_BulletSpawner", "spawnOffset", "Vector3" },
+        { "BulletHell_BulletSpawner", "active", "bool" },
         { "BezierCurve", "controlPoints", "vec|Vector3" },
         { "BulwarkShield", "health", "int" },
         { "EnemyStates", "enemy1", "string" },

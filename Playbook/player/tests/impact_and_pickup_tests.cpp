@@ -1,4 +1,5 @@
 #include "tests/GameplayTest.h"
+#include "tests/ContactSphere.h"
 
 #include "factory/graphics/components/SpriteComponent.h"
 #include "factory/graphics/components/TextComponent.h"
@@ -24,12 +25,7 @@ const float cStep = 1.0f / 64.0f;
 
 void Collide(GameObject* object, const float radius)
 {
-    GetFactory()->AddComponent(object, "Rigidbody", false);
-    SphereCollider* const sphere =
-        dynamic_cast<SphereCollider*>(GetFactory()->AddComponent(object, "SphereCollider", false));
-    ASSERT_NE(sphere, nullptr);
-    sphere->m_sphere.mRadius = radius;
-    sphere->Init();
+    ASSERT_NE(AddContactSphere(object, radius), nullptr);
 }
 
 // The HUD "UI" with its charge bar, five charge icons and the counter, and

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "math/Vector3.h"
+#include "runtime/GameObjectHolder.h"
+
+#include <string>
+
+class BulletHell_BaseBullet;
+class Collision;
+class GameObject;
+class MissingReports;
+
+// What the bullet-hell emitters share: which component is an object's
+// bullet, how a pattern piece leaves, how its contact hurts the player, and
+// how a bullet is taken for a shot.
+
+// The object's BulletHell_BaseBullet, else its BulletHell_BulletSpawner;
+// null without either (or without the object).
+BulletHell_BaseBullet* BulletOf(GameObject* object);
+BulletHell_BaseBullet* BulletOf(const GameObjectHolder& object);
+
+// Back to the Mgr pool when pooling is on and mgr holds a pool, else
+// destroyed.
+void                   Despawn(GameObject* self, bool usePooling, const GameObjectHolder& mgr);
+
+// A contact whose first object is the player: "damage" of kind 0 on every
+// step; the first time only, the hit sound and the shield bubble at "at",
+// run by the Mgr object.
+void                   HurtPlayerOnContact(const Collision& collision, float damage, bool& hitOnce,
+                                           const GameObjectHolder& mgr, const MathLib::ZVector3& at);
+
+// A bullet of prefab for a shot: from the pool of mgr's controller when it
+// has one, else a new instance. An empty handle (a prefab that does not
+// instantiate) is reported once through reports.
+GameObjectHolder       TakeBullet(const std::string& prefab, const GameObjectHolder& mgr,
+                                  MissingReports& reports, const std::string& behaviour);
+
+// Adds the bullet to the HitPointIndicator of the Mgr object, if it has one.
+void                   WatchBullet(const GameObjectHolder& mgr, const GameObjectHolder& bullet);

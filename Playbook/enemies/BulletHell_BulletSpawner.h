@@ -1,0 +1,66 @@
+#pragma once
+
+#include "enemies/BulletHell_BaseBullet.h"
+#include "math/Vector3.h"
+#include "runtime/GameObjectHolder.h"
+
+#include <string>
+
+class CommonShipSys;
+
+// The moving emitter: a bullet that fires volleys of "bulletPrefabName". Its
+// own "active" is the switch that files and the spawn manager set; the
+// bullet's flag follows it. So far it holds its settings and that switch;
+// the firing comes later.
+class BulletHell_BulletSpawner : public BulletHell_BaseBullet
+{
+public:
+    BulletHell_BulletSpawner();
+    // The copy's variables are its own; its handles name the same objects.
+    BulletHell_BulletSpawner(const BulletHell_BulletSpawner& other);
+
+    Component*        GetClass() override;
+    Component*        Clone() override;
+                      ~BulletHell_BulletSpawner() override;
+
+    void              Start() override;
+    void              Update() override;
+
+    bool              active = true;
+    bool              damages = true;
+    bool              shootWithinScreen = false;
+    bool              handleDestruction = true;
+    std::string       bulletPrefabName;
+    float             volleyInterval = 0.0f;
+    float             currVolleyCooldown = 0.0f;
+    int               volleySpreadPolicy = 0;
+    int               volleySpreadAxis = 0;
+    float             volleySpreadAngleMin = 0.0f;
+    float             volleySpreadAngleMax = 0.0f;
+    bool              volleySpreadPingPong = false;
+    bool              volleyBulletRotPP = false;
+    float             shotinterval = 0.0f;
+    int               shotNum = 0;
+    int               spawnsPerShot = 0;
+    int               shotSpreadPolicy = 0;
+    int               shotSpreadAxis = 0;
+    float             shotSpreadAngleMin = 0.0f;
+    float             shotSpreadAngleMax = 0.0f;
+    bool              shotSpreadPingPong = false;
+    bool              shotBulletRotPP = false;
+    MathLib::ZVector3 spawnOffset;
+    std::string       shotSound;
+    std::string       volleySound;
+    // The object whose spawn manager made this emitter; empty for one placed
+    // in a scene.
+    GameObjectHolder  spawnOwner;
+    CommonShipSys*    shipSys = nullptr;
+    MathLib::ZVector3 volleyBaseDir;
+    MathLib::ZVector3 volleyBaseUp;
+    int               rotSign = 1;
+    float             shotTimer = 0.0f;
+    int               shotCount = 0;
+
+private:
+    void              Reflect();
+};
