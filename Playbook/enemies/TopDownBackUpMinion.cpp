@@ -1,6 +1,7 @@
 #include "enemies/TopDownBackUpMinion.h"
 
 #include "cutscenes/CamTransit.h"
+#include "enemies/BH_MinionController.h"
 #include "enemies/BulwarkShield.h"
 #include "enemies/EnemyStates.h"
 #include "factory/graphics/components/TrailRenderer.h"
@@ -328,6 +329,14 @@ void TopDownBackUpMinion::Die()
     SpawnPowerUp(deathSpot);
 }
 
-void TopDownBackUpMinion::SpawnPowerUp(const ZVector3&)
+void TopDownBackUpMinion::SpawnPowerUp(const ZVector3& position)
 {
+    BH_MinionController* const spawner =
+        ComponentOf<BH_MinionController>(GetFactory()->FindGameObjectHandleWithTag("MinionSpawner"));
+    if (spawner == nullptr)
+    {
+        missing.Report(cBehaviour, "BH_MinionController on an object tagged \"MinionSpawner\": no power-up");
+        return;
+    }
+    spawner->TrySpawnPowerUp(position, false);
 }

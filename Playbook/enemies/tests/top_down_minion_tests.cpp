@@ -2,6 +2,7 @@
 #include "enemies/tests/EnemyFixtures.h"
 
 #include "cutscenes/CamTransit.h"
+#include "enemies/BH_MinionController.h"
 #include "enemies/BulwarkShield.h"
 #include "enemies/EnemyStates.h"
 #include "enemies/MinionAnimL1.h"
@@ -44,6 +45,7 @@ protected:
                                                                        "---\nRigidbody:\n---\nTrailRenderer:\n"));
         WritePrefab("bulwark_shield", PrefabText("bulwark_shield", "---\nMaterialComponent:\n---\nBulwarkShield:\n"));
         WritePrefab("SmallSparks", PrefabText("SmallSparks"));
+        WritePrefab("PowerUpPart", PrefabText("PowerUpPart"));
         // Still clear: the stage does not end while the test watches.
         WritePrefab("White", PrefabText("White", "---\nSpriteComponent:\nVector4 color:x:1, y:1, z:1, w:0\n"));
     }
@@ -61,6 +63,7 @@ protected:
             tracker->enemy3 = "Minion1";
             music = Add<LVL1S2BGM>(Spawn("SoundObjectS2"));
             Spawn("BossHp");
+            spawner = Add<BH_MinionController>(Spawn("Spawner", "MinionSpawner"));
         }
         minionObject = Spawn("Minion", "NONE", cMinionAt);
         minion = Add<TopDownBackUpMinion>(minionObject);
@@ -79,6 +82,7 @@ protected:
     CommonShipSys*       ship = nullptr;
     EnemyStates*         tracker = nullptr;
     LVL1S2BGM*           music = nullptr;
+    BH_MinionController* spawner = nullptr;
     GameObject*          minionObject = nullptr;
     TopDownBackUpMinion* minion = nullptr;
 };
@@ -147,6 +151,7 @@ TEST_F(TopDownMinionTest, TheDeathSequenceRunsOnceAndLeavesTheMinionFarAway)
     const size_t volleys = SoundCalls("Explosion_4").size();
     minionObject->GetComponent<Transform>()->m_position = ZVector3(1.0f, 2.0f, 3.0f);
 
+    spawner->powerupChance = 100;
     ship->currHullHealth = 0.0f;
     // The frame's behaviour step, watched before the frame ends.
     minion->Update();
@@ -157,6 +162,9 @@ TEST_F(TopDownMinionTest, TheDeathSequenceRunsOnceAndLeavesTheMinionFarAway)
     EXPECT_TRUE(music->finalPlaying);
     EXPECT_NE(Find("White"), nullptr);
     EXPECT_EQ(ship->currHullHealth, 1000.0f);
+    // Where it died, not where it waits.
+    ASSERT_NE(Find("PowerUpPart"), nullptr);
+    EXPECT_EQ(Find("PowerUpPart")->GetComponent<Transform>()->m_position, ZVector3(1.0f, 2.0f, 3.0f));
 
     ship->currHullHealth = 0.0f;
     RunFrames(400);
@@ -164,6 +172,7 @@ TEST_F(TopDownMinionTest, TheDeathSequenceRunsOnceAndLeavesTheMinionFarAway)
     EXPECT_EQ(Find("BossHp"), nullptr);
     EXPECT_EQ(GetFactory()->FindGameObjects("SmallSparks").size(), 1u);
     EXPECT_EQ(GetFactory()->FindGameObjects("White").size(), 1u);
+    EXPECT_EQ(GetFactory()->FindGameObjects("PowerUpPart").size(), 1u);
     const std::vector<SoundCall> explosions = SoundCalls("SFX_DVA_POST_EXPLODE");
     ASSERT_EQ(explosions.size(), 1u);
     EXPECT_FLOAT_EQ(explosions[0].value, 0.6f);
@@ -173,17 +182,33 @@ TEST_F(TopDownMinionTest, TheDeathSequenceRunsOnceAndLeavesTheMinionFarAway)
 
 TEST_F(TopDownMinionTest, WithoutItsPartnersItSaysSoOnceAndFiresNothing)
 {
-    WritePrefab("bulwark_shield", "Prefab:\n");
     BuildStage(false);
+    minion->shieldPrefab = "no_shield";
     GetFactory()->FindGameObjects("Player")[0]->tag = "NONE";
     BeginPlay();
     RunFrames(300);
     EXPECT_TRUE(Shots().empty());
+    EXPECT_EQ(Output(), "TopDownBackUpMinion: no prefab \"no_shield\"\n"
+                        "TopDownBackUpMinion: no CommonShipSys on an object tagged \"Enemy\": it cannot die\n"
+                        "TopDownBackUpMinion: no CamTransit on an object tagged \"MainCamera\"\n"
+                        "TopDownBackUpMinion: no object tagged \"Player\": it does not fire\n");
+}
+
+// A minion that dies with neither tracker nor spawner still dies once.
+TEST_F(TopDownMinionTest, ADeathWithoutTrackerOrSpawnerSaysSoOnce)
+{
+    BuildStage(false);
+    ship = Add<CommonShipSys>(Spawn("EnemyShip", "Enemy"));
+    BeginPlay();
+    RunFrames(10);
+    ship->currHullHealth = 0.0f;
+    RunFrames(290);
+    EXPECT_EQ(SoundCalls("SFX_DVA_POST_EXPLODE").size(), 1u);
+    EXPECT_EQ(Find("bulwark_shield"), nullptr);
     const std::string output = Output();
     for (const char* const line :
-         { "TopDownBackUpMinion: no CommonShipSys on an object tagged \"Enemy\": it cannot die\n",
-           "TopDownBackUpMinion: no CamTransit on an object tagged \"MainCamera\"\n",
-           "TopDownBackUpMinion: no object tagged \"Player\": it does not fire\n" })
+         { "TopDownBackUpMinion: no EnemyStates on an object tagged \"EnemyStates\": its defeat is not counted\n",
+           "TopDownBackUpMinion: no BH_MinionController on an object tagged \"MinionSpawner\": no power-up\n" })
     {
         EXPECT_NE(output.find(line), std::string::npos) << line;
         EXPECT_EQ(output.find(line), output.rfind(line)) << line;

@@ -128,7 +128,7 @@ const char* const cBehaviourClasses[] = {
     "Beam", "BeamCol", "BH_Bouncer", "BH_BulletSpawnerStandalone", "BH_LineSpread", "BH_OrbitingProjectile",
     "BH_Tether", "HitPointIndicator",
     "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
-    "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion",
+    "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion", "TowerFire",
 };
 
 using RegistryTest = GameplayTest;
@@ -249,6 +249,8 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "SCRUB_enemy", "MoveSpeed", "float" },
         { "TopDownBackUpMinion", "m_spread_amount", "int" },
         { "TopDownBackUpMinion", "ENEMY_NAME", "string" },
+        { "TowerFire", "burstFireCount", "int" },
+        { "TowerFire", "projectileName", "string" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
