@@ -129,6 +129,7 @@ const char* const cBehaviourClasses[] = {
     "BH_Tether", "HitPointIndicator",
     "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
     "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion", "TowerFire",
+    "BH_MiniBossController", "BH_MinionSpawnL2S2", "MinionSpawnL1S3",
 };
 
 using RegistryTest = GameplayTest;
@@ -251,6 +252,10 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "TopDownBackUpMinion", "ENEMY_NAME", "string" },
         { "TowerFire", "burstFireCount", "int" },
         { "TowerFire", "projectileName", "string" },
+        { "BH_MinionSpawnL2S2", "spawnArcAngle", "Vector2" },
+        { "BH_MinionSpawnL2S2", "active", "bool" },
+        { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
+        { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
