@@ -21,6 +21,7 @@ namespace
 {
 
 const float cStep = 1.0f / 64.0f;
+const char* const cNoWhite = "no prefab";
 
 class EnemyStatesTest : public GameplayTest
 {
@@ -41,7 +42,10 @@ protected:
     EnemyStates* Tracker(const std::string& a, const std::string& b, const std::string& c,
                          const std::string& white = "---\nSpriteComponent:\n")
     {
-        WritePrefab("White", PrefabText("White", white));
+        if (white != cNoWhite)
+        {
+            WritePrefab("White", PrefabText("White", white));
+        }
         EnemyStates* const states = Add<EnemyStates>(Spawn("Tracker", "EnemyStates"));
         states->enemy1 = a;
         states->enemy2 = b;
@@ -127,6 +131,16 @@ TEST_F(EnemyStatesTest, AWhiteThatGoesOrHasNoSpriteEndsNothingAndSaysSoOnce)
     EXPECT_TRUE(SceneRequests().empty());
     EXPECT_EQ(Output(), "EnemyStates: no SpriteComponent on \"White\": the stage does not end\n"
                         "EnemyStates: no \"White\" any more: it went before it was opaque\n");
+}
+
+TEST_F(EnemyStatesTest, WithoutAWhitePrefabTheStageCannotEndAndSaysSoOnce)
+{
+    EnemyStates* const states = Tracker("A", "A", "A", cNoWhite);
+    states->EnemyDefeated("A");
+    states->EnemyDefeated("A");
+    RunFrames(300);
+    EXPECT_TRUE(SceneRequests().empty());
+    EXPECT_EQ(Output(), "EnemyStates: no prefab \"White\": the stage does not end\n");
 }
 
 class FishTest : public GameplayTest
