@@ -195,8 +195,7 @@ void TopDownBackUpMinion::Update()
     }
     else if (ship->currHullHealth <= 0.0f)
     {
-        Die();
-        ship->currHullHealth = cRefilledHull;
+        Die(*ship);
         dead = true;
         return;
     }
@@ -287,7 +286,7 @@ void TopDownBackUpMinion::BreakShield()
 }
 
 // Hidden far away rather than destroyed: the stage's scripts still find it.
-void TopDownBackUpMinion::Die()
+void TopDownBackUpMinion::Die(CommonShipSys& ship)
 {
     Interface::FactoryInterface* const factory = GetFactory();
     BreakShield();
@@ -317,6 +316,7 @@ void TopDownBackUpMinion::Die()
     {
         missing.Report(cBehaviour, "EnemyStates on an object tagged \"EnemyStates\": its defeat is not counted");
     }
+    ship.currHullHealth = cRefilledHull;
     if (shieldObject != nullptr)
     {
         (*shieldObject)->Destroy();

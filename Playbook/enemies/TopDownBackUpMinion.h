@@ -8,6 +8,7 @@
 
 #include <string>
 
+class CommonShipSys;
 class Transform;
 
 // A named minion of a level-one top-down stage behind a bulwark shield: it
@@ -82,7 +83,7 @@ public:
 
 private:
     void             Reflect();
-    void             Die();
+    void             Die(CommonShipSys& ship);
     void             BreakShield();
     void             SpawnPowerUp(const MathLib::ZVector3& position);
     bool             CameraInTransit();
