@@ -2,6 +2,8 @@
 
 #include "reflection/ClassRegistry.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -20,3 +22,14 @@ Component* CamTransit::Clone()
 }
 
 CamTransit::~CamTransit() = default;
+
+void CamTransit::StartTransit(const int newMode, const int newSide, CamTransitConfig settings, bool)
+{
+    if (inTransit)
+    {
+        return;
+    }
+    mode = newMode;
+    side = newSide;
+    config = std::move(settings);
+}

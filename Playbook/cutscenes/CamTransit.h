@@ -1,5 +1,6 @@
 #pragma once
 
+#include "infrastructure/CamTransitConfig.h"
 #include "math/Vector3.h"
 #include "runtime/Monobehaviour.h"
 
@@ -16,7 +17,15 @@ public:
     Component*        Clone() override;
                       ~CamTransit() override;
 
+    // Asks for a move into mode with the given settings; while a transit
+    // runs the request is dropped. The rig's motion is not built yet: the
+    // request is only recorded.
+    void              StartTransit(int newMode, int newSide, CamTransitConfig settings, bool flag);
+
     int               mode = 0;
+    // The second value of the last request.
+    int               side = 0;
     bool              inTransit = false;
     MathLib::ZVector3 up;
+    CamTransitConfig  config;
 };

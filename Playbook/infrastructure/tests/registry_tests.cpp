@@ -127,6 +127,9 @@ const char* const cBehaviourClasses[] = {
     "WeaponsController",
     "Beam", "BeamCol", "BH_Bouncer", "BH_BulletSpawnerStandalone", "BH_LineSpread", "BH_OrbitingProjectile",
     "BH_Tether", "HitPointIndicator",
+    "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
+    "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion", "TowerFire",
+    "BH_MiniBossController", "BH_MinionSpawnL2S2", "MinionSpawnL1S3",
 };
 
 using RegistryTest = GameplayTest;
@@ -248,6 +251,20 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BulletHell_BaseBullet", "despawnPolicy", "int" },
         { "BulletHell_BulletSpawner", "spawnOffset", "Vector3" },
         { "BulletHell_BulletSpawner", "active", "bool" },
+        { "BezierCurve", "controlPoints", "vec|Vector3" },
+        { "BulwarkShield", "health", "int" },
+        { "EnemyStates", "enemy1", "string" },
+        { "Fade", "fadeIn", "bool" },
+        { "FishAIMovement_TopDown", "movementSpeed", "float" },
+        { "SCRUB_enemy", "MoveSpeed", "float" },
+        { "TopDownBackUpMinion", "m_spread_amount", "int" },
+        { "TopDownBackUpMinion", "ENEMY_NAME", "string" },
+        { "TowerFire", "burstFireCount", "int" },
+        { "TowerFire", "projectileName", "string" },
+        { "BH_MinionSpawnL2S2", "spawnArcAngle", "Vector2" },
+        { "BH_MinionSpawnL2S2", "active", "bool" },
+        { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
+        { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
@@ -258,7 +275,6 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         EXPECT_EQ(variables.at(c.variable).first, c.word);
         EXPECT_EQ(variables.at(c.variable).second.typeName, c.word);
     }
-    // No class reflects a list of points yet; the word is the files' all the same.
     EXPECT_EQ(GetTypeName<std::vector<ZVector3>>(), "vec|Vector3");
 }
 

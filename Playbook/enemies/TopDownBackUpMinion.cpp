@@ -1,0 +1,342 @@
+#include "enemies/TopDownBackUpMinion.h"
+
+#include "cutscenes/CamTransit.h"
+#include "enemies/BH_MinionController.h"
+#include "enemies/BulwarkShield.h"
+#include "enemies/EnemyStates.h"
+#include "factory/graphics/components/TrailRenderer.h"
+#include "infrastructure/ComponentOf.h"
+#include "physics/Rigidbody.h"
+#include "platform/SoundManager.h"
+#include "player/CommonShipSys.h"
+#include "reflection/ClassRegistry.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/Transform.h"
+#include "runtime/ZTime.h"
+#include "ui/LVL1S2BGM.h"
+
+using MathLib::ZVector3;
+
+namespace
+{
+
+[[maybe_unused]] const bool cRegistered = (RegisterComponentType<TopDownBackUpMinion>(), true);
+
+const char* const cBehaviour = "TopDownBackUpMinion";
+const ZVector3    cUp(0.0f, 1.0f, 0.0f);
+// Where a dead minion waits out the stage.
+const ZVector3    cFarAway(10000000.0f, 10000000.0f, 10000000.0f);
+const float       cRefilledHull = 1000.0f;
+const float       cVolleyVolume = 0.6f;
+const float       cExplodeVolume = 0.6f;
+
+} // namespace
+
+TopDownBackUpMinion::TopDownBackUpMinion()
+{
+    Reflect();
+}
+
+TopDownBackUpMinion::TopDownBackUpMinion(const TopDownBackUpMinion& other)
+    : Monobehaviour(other)
+    , movement_start_x(other.movement_start_x)
+    , movement_start_y(other.movement_start_y)
+    , movement_end_x(other.movement_end_x)
+    , movement_end_y(other.movement_end_y)
+    , m_explosion_object(other.m_explosion_object)
+    , m_still_damage_percentage(other.m_still_damage_percentage)
+    , m_still_shooting_interval(other.m_still_shooting_interval)
+    , m_still_shooting_burst_amt(other.m_still_shooting_burst_amt)
+    , m_still_wall_amt(other.m_still_wall_amt)
+    , m_fast_mov_speed(other.m_fast_mov_speed)
+    , m_sets_to_still(other.m_sets_to_still)
+    , m_start_dist_to_player(other.m_start_dist_to_player)
+    , m_transit_fast_move_delay(other.m_transit_fast_move_delay)
+    , m_transit_burst_wall_delay(other.m_transit_burst_wall_delay)
+    , m_single_mov_speed(other.m_single_mov_speed)
+    , m_start_delay(other.m_start_delay)
+    , m_burst_proj_size(other.m_burst_proj_size)
+    , m_wall_speed(other.m_wall_speed)
+    , m_burst_speed1(other.m_burst_speed1)
+    , m_burst_speed2(other.m_burst_speed2)
+    , m_number_of_burst(other.m_number_of_burst)
+    , m_number_of_walls(other.m_number_of_walls)
+    , m_burst_amount(other.m_burst_amount)
+    , m_burst_radius(other.m_burst_radius)
+    , m_burst_interval(other.m_burst_interval)
+    , m_wall_x_amount(other.m_wall_x_amount)
+    , m_wall_y_amount(other.m_wall_y_amount)
+    , m_wall_interval(other.m_wall_interval)
+    , m_spread(other.m_spread)
+    , m_spread_amount(other.m_spread_amount)
+    , m_spread_speed(other.m_spread_speed)
+    , m_transit_single_move_delay(other.m_transit_single_move_delay)
+    , HP_BAR(other.HP_BAR)
+    , ENEMY_NAME(other.ENEMY_NAME)
+    , projectilePrefab(other.projectilePrefab)
+    , shieldPrefab(other.shieldPrefab)
+    , state(other.state)
+    , elapsed(other.elapsed)
+    , stateTimer(other.stateTimer)
+    , dead(other.dead)
+    , player(other.player)
+    , cameraTransit(other.cameraTransit)
+    , enemyShip(other.enemyShip)
+    , enemyStates(other.enemyStates)
+    , shieldObject(other.shieldObject)
+{
+    Reflect();
+}
+
+void TopDownBackUpMinion::Reflect()
+{
+    AddVariable("movement_start_x", &movement_start_x);
+    AddVariable("movement_start_y", &movement_start_y);
+    AddVariable("movement_end_x", &movement_end_x);
+    AddVariable("movement_end_y", &movement_end_y);
+    AddVariable("m_explosion_object", &m_explosion_object);
+    AddVariable("m_still_damage_percentage", &m_still_damage_percentage);
+    AddVariable("m_still_shooting_interval", &m_still_shooting_interval);
+    AddVariable("m_still_shooting_burst_amt", &m_still_shooting_burst_amt);
+    AddVariable("m_still_wall_amt", &m_still_wall_amt);
+    AddVariable("m_fast_mov_speed", &m_fast_mov_speed);
+    AddVariable("m_sets_to_still", &m_sets_to_still);
+    AddVariable("m_start_dist_to_player", &m_start_dist_to_player);
+    AddVariable("m_transit_fast_move_delay", &m_transit_fast_move_delay);
+    AddVariable("m_transit_burst_wall_delay", &m_transit_burst_wall_delay);
+    AddVariable("m_single_mov_speed", &m_single_mov_speed);
+    AddVariable("m_start_delay", &m_start_delay);
+    AddVariable("m_burst_proj_size", &m_burst_proj_size);
+    AddVariable("m_wall_speed", &m_wall_speed);
+    AddVariable("m_burst_speed1", &m_burst_speed1);
+    AddVariable("m_burst_speed2", &m_burst_speed2);
+    AddVariable("m_number_of_burst", &m_number_of_burst);
+    AddVariable("m_number_of_walls", &m_number_of_walls);
+    AddVariable("m_burst_amount", &m_burst_amount);
+    AddVariable("m_burst_radius", &m_burst_radius);
+    AddVariable("m_burst_interval", &m_burst_interval);
+    AddVariable("m_wall_x_amount", &m_wall_x_amount);
+    AddVariable("m_wall_y_amount", &m_wall_y_amount);
+    AddVariable("m_wall_interval", &m_wall_interval);
+    AddVariable("m_spread", &m_spread);
+    AddVariable("m_spread_amount", &m_spread_amount);
+    AddVariable("m_spread_speed", &m_spread_speed);
+    AddVariable("m_transit_single_move_delay", &m_transit_single_move_delay);
+    AddVariable("HP_BAR", &HP_BAR);
+    AddVariable("ENEMY_NAME", &ENEMY_NAME);
+}
+
+Component* TopDownBackUpMinion::GetClass()
+{
+    return new TopDownBackUpMinion();
+}
+
+Component* TopDownBackUpMinion::Clone()
+{
+    return new TopDownBackUpMinion(*this);
+}
+
+TopDownBackUpMinion::~TopDownBackUpMinion() = default;
+
+void TopDownBackUpMinion::Start()
+{
+    state = MinionState::WALL;
+    elapsed = 0.0f;
+    stateTimer = 0.0f;
+    Interface::FactoryInterface* const factory = GetFactory();
+    player = factory->FindGameObjectHandleWithTag("Player");
+    cameraTransit = factory->FindGameObjectHandleWithTag("MainCamera");
+    enemyShip = factory->FindGameObjectHandleWithTag("Enemy");
+    enemyStates = factory->FindGameObjectHandleWithTag("EnemyStates");
+    shieldObject = factory->InstantiatePrefabHandle(shieldPrefab);
+    if (shieldObject == nullptr)
+    {
+        missing.Report(cBehaviour, "prefab \"" + shieldPrefab + "\"");
+    }
+}
+
+Transform* TopDownBackUpMinion::OwnTransform()
+{
+    return owner->GetComponent<Transform>();
+}
+
+Transform* TopDownBackUpMinion::PlayerTransform()
+{
+    Transform* const transform = ComponentOf<Transform>(player);
+    if (transform == nullptr)
+    {
+        missing.Report(cBehaviour, "object tagged \"Player\": it does not fire");
+    }
+    return transform;
+}
+
+bool TopDownBackUpMinion::CameraInTransit()
+{
+    const CamTransit* const rig = ComponentOf<CamTransit>(cameraTransit);
+    if (rig == nullptr)
+    {
+        missing.Report(cBehaviour, "CamTransit on an object tagged \"MainCamera\"");
+        return false;
+    }
+    return rig->inTransit;
+}
+
+void TopDownBackUpMinion::Update()
+{
+    if (dead)
+    {
+        return;
+    }
+    CommonShipSys* const ship = ComponentOf<CommonShipSys>(enemyShip);
+    if (ship == nullptr)
+    {
+        missing.Report(cBehaviour, "CommonShipSys on an object tagged \"Enemy\": it cannot die");
+    }
+    else if (ship->currHullHealth <= 0.0f)
+    {
+        Die(*ship);
+        dead = true;
+        return;
+    }
+    elapsed += ZTime::GetInstance().deltaTime;
+    if (CameraInTransit() || elapsed < m_start_delay)
+    {
+        return;
+    }
+    Transform* const target = PlayerTransform();
+    Transform* const own = OwnTransform();
+    if (target == nullptr || own == nullptr)
+    {
+        return;
+    }
+    own->LookAt(own->m_position - target->m_position, false, cUp);
+    switch (state)
+    {
+    case MinionState::WALL:
+        SpreadShot((target->m_position - own->m_position).Normalized());
+        state = MinionState::TRANSIT_SINGLE_MOVE;
+        stateTimer = 0.0f;
+        break;
+    case MinionState::TRANSIT_SINGLE_MOVE:
+        if (stateTimer <= m_transit_single_move_delay)
+        {
+            stateTimer += ZTime::GetInstance().deltaTime;
+        }
+        else
+        {
+            state = MinionState::WALL;
+            stateTimer = 0.0f;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TopDownBackUpMinion::SpreadShot(const ZVector3 direction)
+{
+    Transform* const target = PlayerTransform();
+    Transform* const own = OwnTransform();
+    if (target != nullptr && own != nullptr && m_spread_amount > 0)
+    {
+        const ZVector3 side = cUp.Cross(direction).Normalized();
+        const ZVector3 from = target->m_position - side * m_spread;
+        const ZVector3 span = (target->m_position + side * m_spread) - from;
+        const float step = 1.0f / static_cast<float>(m_spread_amount);
+        float fraction = 0.0f;
+        for (int i = 0; i < m_spread_amount; ++i)
+        {
+            const ZVector3 aim = from + span * fraction;
+            fraction += step;
+            const GameObjectHolder shot = GetFactory()->InstantiatePrefabHandle(projectilePrefab);
+            if (shot == nullptr)
+            {
+                missing.Report(cBehaviour, "prefab \"" + projectilePrefab + "\"");
+                continue;
+            }
+            Transform* const placed = ComponentOf<Transform>(shot);
+            if (placed != nullptr)
+            {
+                placed->m_position = own->m_position;
+                placed->m_scale *= m_burst_proj_size;
+            }
+            TrailRenderer* const trail = ComponentOf<TrailRenderer>(shot);
+            if (trail != nullptr)
+            {
+                trail->Width *= m_burst_proj_size;
+            }
+            Rigidbody* const body = ComponentOf<Rigidbody>(shot);
+            if (body != nullptr)
+            {
+                body->velocity = (aim - own->m_position).Normalized() * m_spread_speed;
+            }
+        }
+    }
+    SoundManager::GetInstance().PlayAudio("Explosion_4", false, cVolleyVolume);
+}
+
+void TopDownBackUpMinion::BreakShield()
+{
+    BulwarkShield* const shield = ComponentOf<BulwarkShield>(shieldObject);
+    if (shield != nullptr)
+    {
+        shield->Break();
+    }
+}
+
+// Hidden far away rather than destroyed: the stage's scripts still find it.
+void TopDownBackUpMinion::Die(CommonShipSys& ship)
+{
+    Interface::FactoryInterface* const factory = GetFactory();
+    BreakShield();
+    Transform* const own = OwnTransform();
+    const ZVector3 deathSpot = own != nullptr ? own->m_position : ZVector3();
+    Transform* const explosion = ComponentOf<Transform>(factory->InstantiatePrefabHandle(m_explosion_object));
+    if (explosion != nullptr)
+    {
+        explosion->m_position = deathSpot;
+    }
+    SoundManager::GetInstance().PlayAudio("SFX_DVA_POST_EXPLODE", false, cExplodeVolume);
+    LVL1S2BGM* const music = ComponentOf<LVL1S2BGM>(factory->FindGameObjectHandle("SoundObjectS2"));
+    if (music != nullptr)
+    {
+        music->PlayFinalTrack();
+    }
+    if (own != nullptr)
+    {
+        own->m_position = cFarAway;
+    }
+    EnemyStates* const tracker = ComponentOf<EnemyStates>(enemyStates);
+    if (tracker != nullptr)
+    {
+        tracker->EnemyDefeated(ENEMY_NAME);
+    }
+    else
+    {
+        missing.Report(cBehaviour, "EnemyStates on an object tagged \"EnemyStates\": its defeat is not counted");
+    }
+    ship.currHullHealth = cRefilledHull;
+    if (shieldObject != nullptr)
+    {
+        (*shieldObject)->Destroy();
+    }
+    GameObject* const hpBar = factory->FindGameObject("BossHp");
+    if (hpBar != nullptr)
+    {
+        hpBar->Destroy();
+    }
+    SpawnPowerUp(deathSpot);
+}
+
+void TopDownBackUpMinion::SpawnPowerUp(const ZVector3& position)
+{
+    BH_MinionController* const spawner =
+        ComponentOf<BH_MinionController>(GetFactory()->FindGameObjectHandleWithTag("MinionSpawner"));
+    if (spawner == nullptr)
+    {
+        missing.Report(cBehaviour, "BH_MinionController on an object tagged \"MinionSpawner\": no power-up");
+        return;
+    }
+    spawner->TrySpawnPowerUp(position, false);
+}
