@@ -124,6 +124,8 @@ const char* const cBehaviourClasses[] = {
     "PlayerController", "PlayerHitShield", "PlayerUI", "Player_DeathCheck", "PowerUp", "ShieldFlash", "T_Fighter",
     "T_FighterMissile", "T_Test", "T_WingDrone", "TBoss_BulletHell", "Targetter", "TestAnim", "TestDllBehaviour",
     "WeaponsController",
+    "BarrelFlash", "DelayedLazerImpact", "KineticBarrel", "KineticProjectile", "LaserBarrel", "LazerProjectile",
+    "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
 };
 
 using RegistryTest = GameplayTest;
@@ -221,6 +223,13 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "FlatController", "depth", "float" },
         { "WeaponsController", "missleMaxAmmo", "float" },
         { "WeaponsController", "lazerCurrentAmmo", "float" },
+        { "WeaponsController", "currentEquipedIndex", "int" },
+        { "WeaponsController", "switching", "bool" },
+        { "LaserBarrel", "maxBurstCount", "int" },
+        { "KineticBarrel", "audio", "bool" },
+        { "KineticProjectile", "direction", "Vector3" },
+        { "MissleSwarm", "dir", "Vector3" },
+        { "BarrelFlash", "lifetime", "float" },
         { "ShieldFlash", "decayRate", "float" },
         { "CamAxis", "endVecLookAt_X", "Vector3" },
         { "Player_DeathCheck", "respawnScreenPos", "Vector2" },

@@ -23,10 +23,10 @@ std::string Header(const std::string& name)
 
 const char* const cBarrels = "---\nRigidbody:\n"
                              "---\nKineticBarrel:\nfloat fireInterval:0.125\nfloat offset:2\nfloat projectileSpeed:50\n"
-                             "float projectileLifetime:10\nfloat projectileDamage:5\nbool audio:1\n"
+                             "float projectileLifetime:10\nfloat projectileDamage:5\nbool audio:True\n"
                              "---\nLaserBarrel:\nfloat fireInterval:0.5\nfloat burstInterval:0.0625\n"
                              "int maxBurstCount:3\nfloat damage:7\nfloat offset:2\nfloat projectileLifetime:5\n"
-                             "float projectileSpeed:100\nbool audio:1\n"
+                             "float projectileSpeed:100\nbool audio:True\n"
                              "---\nMissleBarrel:\nfloat fireInterval:0.5\nfloat offset:2\nfloat speed:4096\n"
                              "float trackingStr:1\nfloat lifetime:3\nfloat damage:20\n";
 
@@ -34,6 +34,9 @@ const char* const cBarrels = "---\nRigidbody:\n"
 
 void WeaponsTest::Build(const Parts& parts)
 {
+    rig = ship = left = right = nullptr;
+    weapons = nullptr;
+    ui = nullptr;
     SetStep(cStep);
     if (parts.gunBodyPrefabs)
     {
