@@ -13,6 +13,7 @@
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 
+#include <map>
 #include <string>
 
 using MathLib::ZVector3;
@@ -45,6 +46,7 @@ MissleSwarm::MissleSwarm(const MissleSwarm& other)
     , steerDelay(other.steerDelay)
     , damage(other.damage)
     , ownTransform(other.ownTransform)
+    , ownBody(other.ownBody)
     , missing(other.missing)
 {
     Reflect();
@@ -74,6 +76,7 @@ MissleSwarm::~MissleSwarm() = default;
 void MissleSwarm::Start()
 {
     ownTransform = owner->GetComponent<Transform>();
+    ownBody = owner->GetComponent<Rigidbody>();
     SoundManager::GetInstance().PlayAudio("M_TRACK", true, 0.1f);
     const Transform* const rig = RigTransformOf(GetFactory()->FindGameObjectWithTag("Player"));
     if (ownTransform != nullptr && rig != nullptr)
@@ -101,19 +104,50 @@ void MissleSwarm::Update()
     {
         return;
     }
-    const bool fleeing = target->GetToBeDestroyed() == 1;
-    const Transform* const targetTransform = target->GetComponent<Transform>();
-    if (fleeing)
+    const Transform* const targetTransform = TargetTransform(*target);
+    const bool doomed = target->GetToBeDestroyed() == 1;
+    if (doomed || targetTransform == nullptr)
     {
-        SteerToAimPoint(dt);
+        if (doomed)
+        {
+            SteerToAimPoint(dt);
+        }
+        // Nothing to strike but the fallback point.
+        if ((ownTransform->m_position - aimPoint).Length() < cHitRadius)
+        {
+            Explode();
+        }
+        return;
     }
-    else if (targetTransform != nullptr)
+    const ZVector3 targetPosition = WorldPosition(*targetTransform);
+    dir = (targetPosition - ownTransform->m_position).Normalized();
+    ownTransform->LookAt(targetPosition - WorldPosition(*ownTransform), true, cUp);
+    FlyAlongFacing(dt);
+    if ((ownTransform->m_position - targetPosition).Length() < cHitRadius)
     {
-        dir = (WorldPosition(*targetTransform) - ownTransform->m_position).Normalized();
-        ownTransform->LookAt(target, true, cUp);
-        FlyAlongFacing(dt);
+        Explode();
+        if (target->GetComponent<CommonShipSys>() != nullptr)
+        {
+            MarkPlayerHit();
+            DealDamage(target, damage);
+        }
     }
-    CheckHit(*target, fleeing || targetTransform == nullptr);
+}
+
+const Transform* MissleSwarm::TargetTransform(GameObject& target)
+{
+    // The object's own entry confirms the Transform found before: the
+    // factory's store is searched again only for a new target or Transform.
+    static const std::string cTransform = "Transform";
+    const std::map<std::string, int>::const_iterator entry = target.components.find(cTransform);
+    const int componentID = entry != target.components.end() ? entry->second : -1;
+    if (&target != cachedTarget || componentID != cachedTransformID)
+    {
+        cachedTarget = &target;
+        cachedTransformID = componentID;
+        cachedTransform = TransformOf(&target);
+    }
+    return cachedTransform;
 }
 
 void MissleSwarm::SteerToAimPoint(const float dt)
@@ -136,33 +170,9 @@ void MissleSwarm::SteerToAimPoint(const float dt)
 
 void MissleSwarm::FlyAlongFacing(const float dt)
 {
-    Rigidbody* const body = owner->GetComponent<Rigidbody>();
-    if (body != nullptr)
+    if (ownBody != nullptr)
     {
-        body->velocity = ownTransform->m_rotationMatrix.Basis3Z() * (speed * dt);
-    }
-}
-
-void MissleSwarm::CheckHit(GameObject& target, const bool fleeing)
-{
-    if (fleeing)
-    {
-        if ((ownTransform->m_position - aimPoint).Length() < cHitRadius)
-        {
-            Explode();
-        }
-        return;
-    }
-    const Transform* const targetTransform = target.GetComponent<Transform>();
-    if ((ownTransform->m_position - WorldPosition(*targetTransform)).Length() >= cHitRadius)
-    {
-        return;
-    }
-    Explode();
-    if (target.GetComponent<CommonShipSys>() != nullptr)
-    {
-        MarkPlayerHit();
-        DealDamage(&target, damage);
+        ownBody->velocity = ownTransform->m_rotationMatrix.Basis3Z() * (speed * dt);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "math/Vector3.h"
 #include "runtime/Monobehaviour.h"
 
+class Rigidbody;
 class Transform;
 
 // A player's homing missile: it faces its target every frame and flies at
@@ -14,7 +15,8 @@ class MissleSwarm : public Monobehaviour
 {
 public:
     MissleSwarm();
-    // The copy's variables are its own; it refers to the same Transform.
+    // The copy's variables are its own; it refers to the same Transform and
+    // body.
     MissleSwarm(const MissleSwarm& other);
 
     Component*        GetClass() override;
@@ -38,13 +40,19 @@ public:
     float             steerDelay = 0.2f;
     float             damage = 0.0f;
     Transform*        ownTransform = nullptr;
+    // Cached with it: every frame writes its velocity.
+    Rigidbody*        ownBody = nullptr;
 
 private:
     void              Reflect();
     // The velocity along the facing: "speed" scaled by the frame time.
     void              FlyAlongFacing(float dt);
     void              SteerToAimPoint(float dt);
-    void              CheckHit(GameObject& target, bool fleeing);
+    const Transform*  TargetTransform(GameObject& target);
 
     MissingReports    missing;
+    // The target's Transform as last found, and what it was found for.
+    GameObject*       cachedTarget = nullptr;
+    int               cachedTransformID = -1;
+    const Transform*  cachedTransform = nullptr;
 };

@@ -46,8 +46,10 @@ void DealDamage(GameObject* const struck, const float damage)
 
 ZVector3 WorldPosition(const Transform& transform)
 {
-    return transform.owner != nullptr && transform.owner->GetParent() != nullptr ? transform.m_world_pos
-                                                                                 : transform.m_position;
+    // By the parent's id alone: a child goes with its parent, and every
+    // missile asks this each frame.
+    return transform.owner != nullptr && transform.owner->parentID != -1 ? transform.m_world_pos
+                                                                         : transform.m_position;
 }
 
 Transform* RigTransformOf(GameObject* const ship)
@@ -59,7 +61,10 @@ Transform* RigTransformOf(GameObject* const ship)
 
 Transform* TransformOf(GameObject* const object)
 {
-    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
+    // Filed under its class name, the component is a Transform: every
+    // missile asks this each frame, so the checked cast is left out.
+    static const std::string cTransform = "Transform";
+    return object != nullptr ? static_cast<Transform*>(object->GetComponent(cTransform)) : nullptr;
 }
 
 GameObject* PlacePrefab(const std::string& prefab, const ZVector3& position, const std::string& behaviour,
