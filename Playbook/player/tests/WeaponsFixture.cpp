@@ -46,9 +46,12 @@ void WeaponsTest::Build(const Parts& parts)
     WritePrefab("BarrelFlash", Header("BarrelFlash") +
                                    "---\nLightComponent:\nVector4 m_diffuseIntensity:x:1, y:0.5, z:0.25, w:1\n"
                                    "---\nBarrelFlash:\nfloat lifetime:0.05\n");
-    WritePrefab("KineticProjectile", Header("KineticProjectile") + "---\nRigidbody:\n---\nKineticProjectile:\n");
-    WritePrefab("LazerProjectile", Header("LazerProjectile") + "---\nRigidbody:\n---\nLazerProjectile:\n");
-    WritePrefab("MissleProjectile", Header("MissleProjectile") + "---\nRigidbody:\n---\nMissleSwarm:\n");
+    for (const char* const projectile : { "KineticProjectile", "LazerProjectile", "MissleProjectile" })
+    {
+        const std::string behaviour = std::string(projectile) == "MissleProjectile" ? "MissleSwarm" : projectile;
+        WritePrefab(projectile, Header(projectile) + "---\nRigidbody:\n" +
+                                    (parts.projectileBehaviours ? "---\n" + behaviour + ":\n" : ""));
+    }
     WritePrefab("LDelaySound", Header("LDelaySound") + "---\nDelayedLazerImpact:\n");
     WritePrefab("SmallSparks", Header("SmallSparks"));
     WritePrefab("LightTestMgr_L", Header("LightTestMgr_L"));

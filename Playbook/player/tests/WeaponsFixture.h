@@ -25,6 +25,8 @@ protected:
         bool barrels = true;
         bool hud = true;
         bool gunBodyPrefabs = true;
+        // False: the projectile prefabs lack their behaviours.
+        bool projectileBehaviours = true;
     };
 
     static constexpr float cStep = 1.0f / 64.0f;

@@ -475,3 +475,36 @@ TEST_F(WeaponFireTest, AMissileWhoseTargetIsDestroyedCoastsToItsLifetime)
 }
 
 } // namespace
+
+namespace
+{
+
+// A projectile prefab without its behaviour is placed as it stands, told
+// once however often the gun fires; a player without weapons leaves the
+// barrels idle, also told once.
+TEST_F(WeaponFireTest, BarrelsWithoutTheirPartsTellItOnce)
+{
+    Parts parts;
+    parts.projectileBehaviours = false;
+    Build(parts);
+    BeginPlay();
+    HoldFire();
+    RunFrames(40);
+    EXPECT_EQ(Named("KineticProjectile").size(), 10u) << "placed unconfigured";
+    EXPECT_EQ(LinesWith("KineticBarrel: no KineticProjectile on the prefab \"KineticProjectile\""), 2)
+        << "once a barrel\n" << Output();
+
+    GameObject* const bare = Spawn("Bare", "NONE", ZVector3(5.0f, 0.0f, 0.0f));
+    KineticBarrel* const gun = Add<KineticBarrel>(bare);
+    weapons->owner->tag = "NONE";
+    gun->fireInterval = 0.0f;
+    for (int shot = 0; shot < 3; ++shot)
+    {
+        gun->Fire();
+    }
+    EXPECT_EQ(LinesWith("KineticBarrel: no WeaponsController on the object tagged \"Player\""), 1);
+    EXPECT_EQ(Named("KineticProjectile").size(), 10u) << "no shot";
+    InputSeam::ReleaseMouseButton("left");
+}
+
+} // namespace
