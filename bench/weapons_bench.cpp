@@ -14,7 +14,6 @@
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -169,16 +168,11 @@ void MissilesTheirs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cMissiles);
 }
 
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
-BENCHMARK(MissilesOurs)->Name("Missiles200/ours")->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(MissilesOurs)->Name("Missiles200/ours")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(MissilesTheirs)->Name("Missiles200/theirs")->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(MissilesTheirs)->Name("Missiles200/theirs")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
 
 ORRELUNE_BENCH_MAIN()

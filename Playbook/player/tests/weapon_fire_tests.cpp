@@ -434,7 +434,7 @@ TEST_F(WeaponFireTest, LifetimeAndHitInOneFrame)
     missile->lifetime = cStep;
     TransformOf(placed).m_position = ZVector3(0.0f, 0.0f, 9.0f);
     RunFrames(4);
-    EXPECT_EQ(placed->GetComponent<MissleSwarm>(), nullptr) << "gone";
+    EXPECT_TRUE(Named("MissleProjectile").empty()) << "gone";
     EXPECT_EQ(SoundsStartingWith("M_EXP"), 2);
     EXPECT_EQ(Named("SmallSparks").size(), 2u);
     EXPECT_FLOAT_EQ(Hull(enemy), 80.0f);
