@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -95,6 +96,13 @@ private:
     std::map<std::string, double> theirs;
     std::set<std::string>         minimumTaken;
 };
+
+// The "min" statistic of repeated runs: on a shared machine the other runs
+// only ever add time.
+inline double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
 inline int RunComparisons(int argc, char** argv)
 {

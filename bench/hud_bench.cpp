@@ -281,16 +281,11 @@ void TargetsTheirs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cTargets);
 }
 
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
-BENCHMARK(TargetsOurs)->Name("Targets500/ours")->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(TargetsOurs)->Name("Targets500/ours")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(TargetsTheirs)->Name("Targets500/theirs")->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(TargetsTheirs)->Name("Targets500/theirs")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
 
 ORRELUNE_BENCH_MAIN()

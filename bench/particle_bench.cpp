@@ -462,11 +462,6 @@ void UpdateHost(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * systems * cFull);
 }
 
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 // The fastest of interleaved repetitions stands for a case: on a shared
 // machine the other runs only ever add time.
 void Add(const std::string& name, void (*function)(benchmark::State&), int systems)
@@ -474,7 +469,7 @@ void Add(const std::string& name, void (*function)(benchmark::State&), int syste
     benchmark::RegisterBenchmark(name.c_str(), function)
         ->Arg(systems)
         ->Repetitions(10)
-        ->ComputeStatistics("min", Fastest)
+        ->ComputeStatistics("min", bench::Fastest)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
 }

@@ -226,20 +226,15 @@ void HitsTheirs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cShips);
 }
 
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
-BENCHMARK(HitsOurs)->Name("Hits1000/ours")->Arg(0)->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(HitsOurs)->Name("Hits1000/ours")->Arg(0)->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(HitsTheirs)->Name("Hits1000/theirs")->Arg(0)->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(HitsTheirs)->Name("Hits1000/theirs")->Arg(0)->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(HitsOurs)->Name("ShieldedHits1000/ours")->Arg(1)->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(HitsOurs)->Name("ShieldedHits1000/ours")->Arg(1)->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(HitsTheirs)->Name("ShieldedHits1000/theirs")->Arg(1)->Repetitions(9)->ComputeStatistics("min", Fastest)
+BENCHMARK(HitsTheirs)->Name("ShieldedHits1000/theirs")->Arg(1)->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
 
 ORRELUNE_BENCH_MAIN()

@@ -886,14 +886,9 @@ void FighterPassTheirs(benchmark::State& state)
 
 // Other programs on the machine share its caches and slow the fleets by
 // bursts: repetitions in random order, the fastest standing for each side.
-double Fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Repeated(benchmark::internal::Benchmark* const side)
 {
-    side->Unit(benchmark::kMicrosecond)->Repetitions(15)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+    side->Unit(benchmark::kMicrosecond)->Repetitions(15)->ComputeStatistics("min", bench::Fastest)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(FighterFrameOurs)->Name("FighterFrame1000/ours")->Arg(cFighters)->Apply(Repeated);

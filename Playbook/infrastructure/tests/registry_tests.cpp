@@ -130,6 +130,8 @@ const char* const cBehaviourClasses[] = {
     "BezierCurve", "BulwarkShield", "EnemyStates", "Fade", "FishAIMovement_TopDown", "LVL1S2BGM",
     "MainFishChampion", "MinionAnimL1", "MinionAnimL2", "SCRUB_enemy", "TopDownBackUpMinion", "TowerFire",
     "BH_MiniBossController", "BH_MinionSpawnL2S2", "MinionSpawnL1S3",
+    "BarrelFlash", "DelayedLazerImpact", "KineticBarrel", "KineticProjectile", "LaserBarrel", "LazerProjectile",
+    "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
 };
 
 using RegistryTest = GameplayTest;
@@ -227,6 +229,13 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "FlatController", "depth", "float" },
         { "WeaponsController", "missleMaxAmmo", "float" },
         { "WeaponsController", "lazerCurrentAmmo", "float" },
+        { "WeaponsController", "currentEquipedIndex", "int" },
+        { "WeaponsController", "switching", "bool" },
+        { "LaserBarrel", "maxBurstCount", "int" },
+        { "KineticBarrel", "audio", "bool" },
+        { "KineticProjectile", "direction", "Vector3" },
+        { "MissleSwarm", "dir", "Vector3" },
+        { "BarrelFlash", "lifetime", "float" },
         { "ShieldFlash", "decayRate", "float" },
         { "CamAxis", "endVecLookAt_X", "Vector3" },
         { "Player_DeathCheck", "respawnScreenPos", "Vector2" },

@@ -2,6 +2,9 @@
 
 #include "player/WeaponsController.h"
 
+#include <sstream>
+#include <string>
+
 namespace
 {
 
@@ -29,13 +32,19 @@ TEST_F(WeaponStateTest, AmmunitionFillsAtStartFromTheFilesMaxima)
     EXPECT_EQ(weapons->missleCurrentAmmo, 12.0f);
     EXPECT_EQ(weapons->lazerCurrentAmmo, 7.0f);
     EXPECT_EQ(GetFactory()->GetGameObjectByID(weapons->nearestTargetID), nullptr) << "-1 finds nothing";
-    EXPECT_EQ(Output(), "");
+    // The file read cleanly; the lone ship only misses its partners.
+    std::istringstream lines(Output());
+    for (std::string line; std::getline(lines, line);)
+    {
+        EXPECT_EQ(line.rfind("WeaponsController: no ", 0), 0u) << line;
+    }
 
     const WeaponsController fresh;
     EXPECT_EQ(fresh.kineticMaxAmmo, 50.0f);
     EXPECT_EQ(fresh.missleMaxAmmo, 20.0f);
     EXPECT_EQ(fresh.lazerMaxAmmo, 40.0f);
-    EXPECT_EQ(fresh.varMap.size(), 6u);
+    EXPECT_EQ(fresh.varMap.size(), 10u);
+    EXPECT_FALSE(fresh.switching);
     EXPECT_EQ(static_cast<int>(Laser), 0);
     EXPECT_EQ(static_cast<int>(Missile), 1);
     EXPECT_EQ(static_cast<int>(Kinetic), 3);
