@@ -159,19 +159,19 @@ void StageScripts(ContentBuilder& builder)
         bounds->warningBound = 1400.0f;
         bounds->maxBound = 1600.0f;
     }
-    Checkpoint(builder, "Marker", ZVector3(0.0f, 0.0f, -60.0f));
-    Checkpoint(builder, "Marker2", ZVector3(0.0f, 0.0f, -120.0f));
-    Checkpoint(builder, "Marker3", ZVector3(0.0f, 0.0f, -180.0f));
+    Checkpoint(builder, "Marker", ZVector3(0.0f, 0.0f, 50.0f));
+    Checkpoint(builder, "Marker2", ZVector3(0.0f, 0.0f, 85.0f));
+    Checkpoint(builder, "Marker3", ZVector3(0.0f, 0.0f, 120.0f));
 }
 
 void Sun(ContentBuilder& builder)
 {
-    GameObject* const light = builder.MakeObject("Light", ZVector3(40.0f, 80.0f, 40.0f));
+    GameObject* const light = builder.MakeObject("Light", ZVector3(40.0f, 80.0f, -40.0f));
     if (LightComponent* const lamp = builder.Add<LightComponent>(light, "LightComponent"))
     {
         lamp->m_lightType = 0;
         lamp->m_diffuseIntensity = ZVector4(1.0f, 0.95f, 0.85f, 1.0f);
-        lamp->m_lookAt = ZVector4(0.0f, 0.0f, -200.0f, 1.0f);
+        lamp->m_lookAt = ZVector4(0.0f, 0.0f, 200.0f, 1.0f);
     }
 }
 
@@ -179,8 +179,8 @@ void Sun(ContentBuilder& builder)
 // barrels drifting along the route.
 void Encounters(ContentBuilder& builder)
 {
-    const ZVector3 fighters[] = { ZVector3(-16.0f, 6.0f, -45.0f), ZVector3(16.0f, -4.0f, -50.0f),
-                                  ZVector3(0.0f, 12.0f, -55.0f) };
+    const ZVector3 fighters[] = { ZVector3(-16.0f, 6.0f, 45.0f), ZVector3(16.0f, -4.0f, 50.0f),
+                                  ZVector3(0.0f, 12.0f, 55.0f) };
     for (const ZVector3& position : fighters)
     {
         builder.Instantiate("AI_Fighter", position);
@@ -188,14 +188,15 @@ void Encounters(ContentBuilder& builder)
     for (int i = 0; i < 12; ++i)
     {
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        const float z = -30.0f - 20.0f * static_cast<float>(i);
+        const float z = 30.0f + 20.0f * static_cast<float>(i);
         builder.Instantiate(i % 3 == 2 ? "Barrel" : "Asteroid",
                             ZVector3(side * (18.0f + 3.0f * static_cast<float>(i % 4)),
                                      static_cast<float>(i % 5) * 4.0f - 8.0f, z));
     }
 }
 
-// The first stage of level one: free flight through three checkpoints.
+// The first stage of level one: free flight through three checkpoints. The
+// camera's rotation of 180 degrees about x looks along +z, the way ahead.
 void Level1S1(ContentBuilder& builder)
 {
     builder.BeginScene("Level1S1");

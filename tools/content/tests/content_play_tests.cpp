@@ -107,6 +107,8 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
     WriteScene("Level1S1", scene.str());
     SetStep(1.0f / 64.0f);
     ASSERT_TRUE(LoadScene("Level1S1"));
+    // The program's camera follows the scene's, which looks along +z.
+    SetCamera(MathLib::ZVector3(), MathLib::ZVector3(0.0f, 0.0f, 1.0f), MathLib::ZVector3(0.0f, 1.0f, 0.0f));
     InputSeam::MoveMouse(320, 240);
     BeginPlay();
     CommonShipSys* const ship = Find("MainCamera")->GetComponent<CommonShipSys>();
