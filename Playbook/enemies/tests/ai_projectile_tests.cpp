@@ -1,7 +1,6 @@
 #include "tests/GameplayTest.h"
 
 #include "enemies/AIProjectileBehaviour.h"
-#include "physics/SphereCollider.h"
 #include "player/CommonShipSys.h"
 
 #include <string>
@@ -12,16 +11,6 @@ namespace
 {
 
 const float cStep = 1.0f / 64.0f;
-
-void Collide(GameObject* object, const float radius)
-{
-    GetFactory()->AddComponent(object, "Rigidbody", false);
-    SphereCollider* const sphere =
-        dynamic_cast<SphereCollider*>(GetFactory()->AddComponent(object, "SphereCollider", false));
-    ASSERT_NE(sphere, nullptr);
-    sphere->m_sphere.mRadius = radius;
-    sphere->Init();
-}
 
 class EnemyBoltTest : public GameplayTest
 {
@@ -36,7 +25,7 @@ protected:
     CommonShipSys* PlaceShip(const std::string& tag, float invincibleFor)
     {
         GameObject* const ship = Spawn("Ship", tag, ZVector3(0.0f, 0.0f, -5.0f));
-        Collide(ship, 1.0f);
+        AddSphereBody(ship, 1.0f);
         CommonShipSys* const health = Add<CommonShipSys>(ship);
         health->maxShieldHealth = 0.0f;
         health->invinTime = invincibleFor;
@@ -46,7 +35,7 @@ protected:
     AIProjectileBehaviour* PlaceBolt()
     {
         GameObject* const bolt = Spawn("Bolt", "NONE", ZVector3(0.5f, 0.0f, -5.0f));
-        Collide(bolt, 0.3f);
+        AddSphereBody(bolt, 0.3f);
         return Add<AIProjectileBehaviour>(bolt);
     }
 };

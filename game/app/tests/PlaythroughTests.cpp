@@ -39,6 +39,9 @@ namespace
 
 const float cStep = 1.0f / 64.0f;
 const int   cFramesPerSecond = 64;
+// A picture of the clear colour alone, or of one flat sprite over it, has
+// no more.
+const size_t cFewColours = 16;
 
 class PlaythroughTest : public ApplicationTest
 {
@@ -175,10 +178,10 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     // same at any size.
     graphics::GetInstance().ChangeResolution(320, 180);
     graphics::GetInstance().Resize(320, 180);
-    RunSeconds(1.0f);
+    RunSeconds(2.0f);
     EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "ZQ_MainMenu");
     EXPECT_NE(GetFactory()->FindGameObject("AllMainMenuButtons"), nullptr);
-    EXPECT_GT(Screenshot("ZQ_MainMenu"), 1u);
+    EXPECT_GT(Screenshot("ZQ_MainMenu"), cFewColours);
 
     // The menu's launch writes the stage as the wanted scene; the level
     // manager switches to it in the same frame.
@@ -193,7 +196,7 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     CommonShipSys* const ship = GetFactory()->FindGameObject("MainCamera")->GetComponent<CommonShipSys>();
     ASSERT_NE(ship, nullptr);
     RunSeconds(2.0f);
-    EXPECT_GT(Screenshot("Level1S1"), 1u);
+    EXPECT_GT(Screenshot("Level1S1"), cFewColours);
     EXPECT_TRUE(RunUntil([ship] { return ship->currHullHealth < ship->maxHullHealth; }, 20.0f));
     EXPECT_GT(PlayCount("AI_LaserFire"), 0);
     EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
