@@ -1,6 +1,7 @@
 #include "enemies/AIProjectileBehaviour.h"
 
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 
@@ -25,7 +26,7 @@ AIProjectileBehaviour::~AIProjectileBehaviour() = default;
 
 void AIProjectileBehaviour::Update()
 {
-    Transform* const transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* const transform = ComponentOf<Transform>(owner);
     if (transform != nullptr)
     {
         transform->LookAt(faceDir, false, MathLib::ZVector3(0.0f, 1.0f, 0.0f));
