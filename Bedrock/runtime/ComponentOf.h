@@ -17,7 +17,7 @@ T* ComponentOf(GameObject* const object)
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-// Checked first, so an empty handle is never dereferenced.
+// Checked first: reading an empty handle writes a line end.
 template<typename T>
 T* ComponentOf(const GameObjectHolder& object)
 {
