@@ -1,7 +1,6 @@
 #include "enemies/AIProjectileBehaviour.h"
 
 #include "reflection/ClassRegistry.h"
-#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 
@@ -26,7 +25,7 @@ AIProjectileBehaviour::~AIProjectileBehaviour() = default;
 
 void AIProjectileBehaviour::Update()
 {
-    Transform* const transform = ComponentOf<Transform>(owner);
+    Transform* const transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
     if (transform != nullptr)
     {
         transform->LookAt(faceDir, false, MathLib::ZVector3(0.0f, 1.0f, 0.0f));
