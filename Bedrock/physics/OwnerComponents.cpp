@@ -1,6 +1,7 @@
 #include "physics/OwnerComponents.h"
 
 #include "physics/Rigidbody.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -23,8 +24,8 @@ void OwnerComponents::Refresh(GameObject* owner)
     {
         return;
     }
-    transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
-    body = owner != nullptr ? owner->GetComponent<Rigidbody>() : nullptr;
+    transform = ComponentOf<Transform>(owner);
+    body = ComponentOf<Rigidbody>(owner);
     generation = Interface::storeGeneration;
     lookedUpFor = owner;
 }

@@ -4,6 +4,7 @@
 #include "physics/ColliderOctree.h"
 #include "physics/DebugShape.h"
 #include "physics/Rigidbody.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -346,7 +347,7 @@ std::vector<int> PhysicsSystem::BodiesInContact()
         for (const Collider* const collider : { record.colliderA, record.colliderB })
         {
             GameObject* const root = collider->mApplyToParent ? RootOf(collider->owner) : nullptr;
-            Rigidbody* const rootBody = root != nullptr ? root->GetComponent<Rigidbody>() : nullptr;
+            Rigidbody* const rootBody = ComponentOf<Rigidbody>(root);
             if (rootBody != nullptr)
             {
                 ids.push_back(rootBody->componentID);

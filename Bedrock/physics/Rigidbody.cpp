@@ -1,5 +1,6 @@
 #include "physics/Rigidbody.h"
 
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 
@@ -97,7 +98,7 @@ void Rigidbody::AddVelocity(const ZVector3& v)
 void Rigidbody::AddForceAtPoint(const ZVector3& f, const ZVector3& point)
 {
     force += f;
-    Transform* const transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* const transform = ComponentOf<Transform>(owner);
     if (transform != nullptr)
     {
         torque += (point - transform->m_position).Cross(f);

@@ -1,5 +1,6 @@
 #include "runtime/EditorObjectStorage.h"
 
+#include "runtime/ComponentOf.h"
 #include "runtime/DecomposeMatrix.h"
 #include "runtime/GameObject.h"
 
@@ -24,16 +25,11 @@ ZMatrix4 LocalMatrix(const Transform& transform)
     return translation.Concat(rotation).Concat(scale);
 }
 
-Transform* TransformOf(GameObject* object)
-{
-    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
-}
-
 } // namespace
 
 void EditorObjectStorage::addSelectedObj(GameObject* object)
 {
-    const Transform* const transform = TransformOf(object);
+    const Transform* const transform = ComponentOf<Transform>(object);
     if (transform == nullptr)
     {
         return;
@@ -52,7 +48,7 @@ void EditorObjectStorage::removeSelectedObj(GameObject* object)
     }
     selection.erase(found);
     // A Transform removed since the selection leaves its matrix in the sum.
-    const Transform* const transform = TransformOf(object);
+    const Transform* const transform = ComponentOf<Transform>(object);
     if (transform != nullptr)
     {
         matrixSum -= transform->m_modelMatrix;
@@ -116,7 +112,7 @@ void EditorObjectStorage::UpdateTransform(ZVector3& position, ZVector3& scale, Z
     const std::size_t count = std::min(selection.size(), differences.size());
     for (std::size_t i = 0; i < count; ++i)
     {
-        Transform* const transform = TransformOf(selection[i]);
+        Transform* const transform = ComponentOf<Transform>(selection[i]);
         if (transform == nullptr)
         {
             continue;
@@ -142,7 +138,7 @@ void EditorObjectStorage::CalAvgMat()
     differences.clear();
     for (GameObject* const object : selection)
     {
-        const Transform* const transform = TransformOf(object);
+        const Transform* const transform = ComponentOf<Transform>(object);
         // A stand-in keeps entry i with object i; UpdateTransform skips it.
         differences.push_back(transform != nullptr ? transform->Difference(averageTransform) : averageTransform);
     }

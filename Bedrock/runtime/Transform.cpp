@@ -8,6 +8,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/MeshCollider.h"
 #include "physics/SphereCollider.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/DecomposeMatrix.h"
 #include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
@@ -233,7 +234,7 @@ Transform* Transform::FindParentTransform() const
         return nullptr;
     }
     GameObject* const parent = GetFactory()->GetGameObjectByID(owner->parentID);
-    return parent != nullptr ? parent->GetComponent<Transform>() : nullptr;
+    return ComponentOf<Transform>(parent);
 }
 
 void Transform::ComposeParent(const ZMatrix4& local)
@@ -304,7 +305,7 @@ void Transform::LookAt(ZVector3 direction, int axis, ZVector3 up)
 
 void Transform::LookAt(GameObject* target, bool flip, ZVector3 up)
 {
-    Transform* const targetTransform = target != nullptr ? target->GetComponent<Transform>() : nullptr;
+    Transform* const targetTransform = ComponentOf<Transform>(target);
     if (targetTransform == nullptr)
     {
         return;

@@ -4,6 +4,7 @@
 #include "physics/Rigidbody.h"
 #include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -51,7 +52,7 @@ void L_CheckDeath::Scatter(GameObject* const ship, const Transform& transform)
 {
     scattered = true;
     GameObject* const boom = GetFactory()->InstantiatePrefab(cBoomPrefab);
-    Transform* const boomTransform = boom != nullptr ? boom->GetComponent<Transform>() : nullptr;
+    Transform* const boomTransform = ComponentOf<Transform>(boom);
     if (boomTransform != nullptr)
     {
         boomTransform->m_position = transform.m_position;
@@ -78,7 +79,7 @@ void L_CheckDeath::ThrowDebris(GameObject* const ship, const Transform& transfor
     }
     for (GameObject* const part : debris->GetChildren())
     {
-        Rigidbody* const partBody = part != nullptr ? part->GetComponent<Rigidbody>() : nullptr;
+        Rigidbody* const partBody = ComponentOf<Rigidbody>(part);
         if (partBody == nullptr)
         {
             ReportMissingOnce("Rigidbody on a part of \"" + cDebrisParent + "\"");
@@ -105,7 +106,7 @@ NodeStatus L_Explode::Update()
         return SUCCESS;
     }
     GameObject* const explosion = GetFactory()->InstantiatePrefab(explosionPrefab);
-    Transform* const explosionTransform = explosion != nullptr ? explosion->GetComponent<Transform>() : nullptr;
+    Transform* const explosionTransform = ComponentOf<Transform>(explosion);
     if (explosionTransform != nullptr)
     {
         explosionTransform->m_position = transform->m_world_pos;

@@ -4,6 +4,7 @@
 
 #include "math/Vector3.h"
 #include "physics/OwnerComponents.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 
 #include <string>
@@ -83,7 +84,7 @@ T* ComponentSlot<T>::Get(GameObject* const object)
 {
     if (generation != StoreGeneration() || seenFor != object)
     {
-        component = object != nullptr ? object->GetComponent<T>() : nullptr;
+        component = ComponentOf<T>(object);
         generation = StoreGeneration();
         seenFor = object;
     }

@@ -2,6 +2,7 @@
 
 #include "ai/BehaviourTree.h"
 #include "platform/MessageBox.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-
-const Transform* TransformOf(GameObject* const object)
-{
-    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
-}
 
 } // namespace
 
@@ -105,7 +101,7 @@ NodeStatus D_SetTarget::Update()
         blackboard->Write("targetName", target->name);
         blackboard->Write("targetTag", target->tag);
         // Without a Transform the position stays what it was.
-        if (const Transform* const placed = TransformOf(target))
+        if (const Transform* const placed = ComponentOf<Transform>(target))
         {
             blackboard->Write("targetPos", placed->m_position);
         }
@@ -133,7 +129,7 @@ D_FindClosestTarget::D_FindClosestTarget(BehaviourTree* const tree)
 
 GameObject* D_FindClosestTarget::FindClosest() const
 {
-    const Transform* const own = owner != nullptr ? TransformOf(owner->owner) : nullptr;
+    const Transform* const own = owner != nullptr ? ComponentOf<Transform>(owner->owner) : nullptr;
     if (own == nullptr)
     {
         return nullptr;
@@ -145,7 +141,7 @@ GameObject* D_FindClosestTarget::FindClosest() const
         for (GameObjectGroup::value_type& entry : group.second)
         {
             GameObject* const object = entry.second;
-            const Transform* const placed = TransformOf(object);
+            const Transform* const placed = ComponentOf<Transform>(object);
             if (placed == nullptr)
             {
                 continue;

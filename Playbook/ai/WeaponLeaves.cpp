@@ -4,6 +4,7 @@
 #include "math/Random.h"
 #include "physics/Rigidbody.h"
 #include "platform/SoundManager.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -60,7 +61,7 @@ NodeStatus L_LaserProj::Update()
     {
         ReportMissingOnce("prefab \"" + projectilePrefab + "\"");
     }
-    Transform* const boltTransform = bolt != nullptr ? bolt->GetComponent<Transform>() : nullptr;
+    Transform* const boltTransform = ComponentOf<Transform>(bolt);
     if (boltTransform != nullptr)
     {
         boltTransform->m_scale.z = cBoltDepthScale;
@@ -124,7 +125,7 @@ NodeStatus L_FighterMissiles::Update()
     for (int i = 0; i < missileCount; ++i)
     {
         GameObject* const missile = GetFactory()->InstantiatePrefab(missilePrefab);
-        Transform* const missileTransform = missile != nullptr ? missile->GetComponent<Transform>() : nullptr;
+        Transform* const missileTransform = ComponentOf<Transform>(missile);
         if (missileTransform != nullptr)
         {
             const ZVector3 radial = RotatedAbout(transform->m_up, transform->m_forward, step * static_cast<float>(i));

@@ -1,11 +1,11 @@
 #include "enemies/BH_MiniBossController.h"
 
 #include "enemies/BH_MinionController.h"
-#include "infrastructure/ComponentOf.h"
 #include "math/Vector2.h"
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"

@@ -10,6 +10,7 @@
 #include "physics/SphereCollider.h"
 #include "player/SwarmTrack.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -48,14 +49,9 @@ unsigned DrawBelow(std::mt19937& generator, const std::uint32_t n)
     return drawn % n;
 }
 
-Transform* TransformOf(GameObject* object)
-{
-    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
-}
-
 void PlaceAt(GameObject* object, const ZVector3& position)
 {
-    Transform* const transform = TransformOf(object);
+    Transform* const transform = ComponentOf<Transform>(object);
     if (transform != nullptr)
     {
         transform->m_position = position;
@@ -203,8 +199,8 @@ GameObjectHolder BH_MinionController::SpawnAtScreenPos(const std::string& prefab
     if (emitter != nullptr)
     {
         WireEmitter(**spawn, "SpawnAtScreenPos");
-        Transform* const own = TransformOf(owner);
-        Transform* const turned = TransformOf(*spawn);
+        Transform* const own = ComponentOf<Transform>(owner);
+        Transform* const turned = ComponentOf<Transform>(*spawn);
         if (own != nullptr && turned != nullptr)
         {
             turned->LookAt(own->m_forward, false, own->m_up);
@@ -247,7 +243,7 @@ GameObjectHolder BH_MinionController::SpawnAtOffset(const std::string& prefab, c
         return spawn;
     }
     BulletHell_BulletSpawner* const emitter = WireEmitter(**spawn, "SpawnAtOffset");
-    Transform* const own = TransformOf(owner);
+    Transform* const own = ComponentOf<Transform>(owner);
     ZVector3 point = (own != nullptr ? own->m_world_pos : ZVector3()) + offset;
     point.y = height;
     PlaceAt(Portal(), point);
@@ -258,7 +254,7 @@ GameObjectHolder BH_MinionController::SpawnAtOffset(const std::string& prefab, c
         emitter->upDir = ModelUp().Normalized();
         emitter->moveDir = offset.Normalized();
     }
-    SwarmTrack* const swarm = player != nullptr ? player->GetComponent<SwarmTrack>() : nullptr;
+    SwarmTrack* const swarm = ComponentOf<SwarmTrack>(player);
     if (swarm != nullptr)
     {
         swarm->targetList.push_back(spawn);
@@ -331,7 +327,7 @@ void BH_MinionController::TrySpawnPowerUp(const ZVector3 position, const bool ho
         missing.Report(cName, "prefab \"PowerUpPart\": no power-up drops");
     }
     PlaceAt(powerUp, position);
-    BulletHell_BaseBullet* const bullet = powerUp != nullptr ? powerUp->GetComponent<BulletHell_BaseBullet>() : nullptr;
+    BulletHell_BaseBullet* const bullet = ComponentOf<BulletHell_BaseBullet>(powerUp);
     if (bullet != nullptr)
     {
         const float heading = static_cast<float>(DrawBelow(generator, 360));
@@ -436,6 +432,6 @@ GameObject* BH_MinionController::Portal()
 
 ZVector3 BH_MinionController::ModelUp() const
 {
-    Transform* const own = TransformOf(owner);
+    Transform* const own = ComponentOf<Transform>(owner);
     return own != nullptr ? own->m_modelMatrix.Basis3Y() : ZVector3(0.0f, 1.0f, 0.0f);
 }

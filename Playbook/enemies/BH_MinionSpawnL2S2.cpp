@@ -2,12 +2,12 @@
 
 #include "cutscenes/CamTransit.h"
 #include "enemies/BH_MinionController.h"
-#include "infrastructure/ComponentOf.h"
 #include "infrastructure/Coroutines.h"
 #include "infrastructure/SceneChange.h"
 #include "platform/SoundManager.h"
 #include "player/FlatController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"

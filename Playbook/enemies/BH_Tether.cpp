@@ -2,9 +2,9 @@
 
 #include "enemies/BulletHellRules.h"
 #include "factory/graphics/components/MaterialComponent.h"
-#include "infrastructure/ComponentOf.h"
 #include "physics/Collision.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"

@@ -1,6 +1,7 @@
 #include "enemies/BulletHell_BaseBullet.h"
 
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -113,13 +114,13 @@ void BulletHell_BaseBullet::Start()
 ZEnum<void> BulletHell_BaseBullet::Reinitialise()
 {
     co_yield WaitSeconds(0.0f);
-    Transform* const transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* const transform = ComponentOf<Transform>(owner);
     SetUp(transform != nullptr ? transform->m_modelMatrix.Basis3Y() : ZVector3(0.0f, 1.0f, 0.0f));
 }
 
 void BulletHell_BaseBullet::SetUp(const ZVector3& upReset)
 {
-    Transform* const transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* const transform = ComponentOf<Transform>(owner);
     speed = initSpeed;
     startPos = transform != nullptr ? transform->m_position : ZVector3();
     elapsed = 0.0f;

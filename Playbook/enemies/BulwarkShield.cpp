@@ -2,6 +2,7 @@
 
 #include "factory/graphics/components/MaterialComponent.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 
 namespace
@@ -48,14 +49,14 @@ BulwarkShield::~BulwarkShield() = default;
 
 void BulwarkShield::Start()
 {
-    material = owner != nullptr ? owner->GetComponent<MaterialComponent>() : nullptr;
+    material = ComponentOf<MaterialComponent>(owner);
     disabled = false;
 }
 
 void BulwarkShield::Break()
 {
     disabled = true;
-    material = owner != nullptr ? owner->GetComponent<MaterialComponent>() : nullptr;
+    material = ComponentOf<MaterialComponent>(owner);
     if (material != nullptr)
     {
         material->m_color.w = 0.0f;

@@ -1,10 +1,11 @@
 #include "enemies/EnemyStates.h"
 
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "infrastructure/SceneChange.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
-#include "ui/SpriteOf.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ void EnemyStates::Update()
     {
         return;
     }
-    SpriteComponent* const sprite = whiteSprite != nullptr ? SpriteOf(*whiteSprite) : nullptr;
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(whiteSprite);
     if (whiteSprite == nullptr)
     {
         missing.Report(cBehaviour, "\"White\" any more: it went before it was opaque");

@@ -1,8 +1,8 @@
 #include "enemies/MinionSpawnL1S3.h"
 
 #include "enemies/BH_MinionController.h"
-#include "infrastructure/ComponentOf.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"

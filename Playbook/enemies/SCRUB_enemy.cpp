@@ -1,8 +1,8 @@
 #include "enemies/SCRUB_enemy.h"
 
-#include "infrastructure/ComponentOf.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"

@@ -5,6 +5,7 @@
 #include "infrastructure/Missing.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -98,7 +99,7 @@ void MarkerTrigger::Update()
     {
         GameObject* const marker = Held(markers[currentTrigger]);
         Transform* const cameraTransform = camera->GetComponent<Transform>();
-        const Transform* const markerTransform = marker != nullptr ? marker->GetComponent<Transform>() : nullptr;
+        const Transform* const markerTransform = ComponentOf<Transform>(marker);
         if (cameraTransform != nullptr && markerTransform != nullptr &&
             cameraTransform->ProximityCheck(markerTransform->m_world_pos, checkBound))
         {
@@ -126,7 +127,7 @@ void MarkerTrigger::PassMarker(GameObject* marker)
 void MarkerTrigger::StartNextTrack()
 {
     GameObject* const scripts = GetFactory()->FindGameObject("AllScripts");
-    BGMController* const music = scripts != nullptr ? scripts->GetComponent<BGMController>() : nullptr;
+    BGMController* const music = ComponentOf<BGMController>(scripts);
     SoundManager::GetInstance().PlayAudio("Checkpoint", false, 0.7f);
     if (music == nullptr)
     {
@@ -150,7 +151,7 @@ void MarkerTrigger::StartNextTrack()
 void MarkerTrigger::RunCutscene()
 {
     GameObject* const scripts = GetFactory()->FindGameObject("AllScripts");
-    CutSceneL1S1toS2* const cutscene = scripts != nullptr ? scripts->GetComponent<CutSceneL1S1toS2>() : nullptr;
+    CutSceneL1S1toS2* const cutscene = ComponentOf<CutSceneL1S1toS2>(scripts);
     if (cutscene == nullptr)
     {
         if (!cutsceneMissingReported)

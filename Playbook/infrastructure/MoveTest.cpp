@@ -5,6 +5,7 @@
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -98,7 +99,7 @@ void MoveTest::Start()
     }
     plane = GetFactory()->FindGameObjectHandleWithTag("PlaneTest");
     shipTransform = owner->GetComponent<Transform>();
-    planeTransform = plane != nullptr ? (*plane)->GetComponent<Transform>() : nullptr;
+    planeTransform = ComponentOf<Transform>(plane);
     if (planeTransform == nullptr || shipTransform == nullptr)
     {
         ReportMissing("MoveTest", "object tagged \"PlaneTest\" with a Transform, or no Transform of its own");
@@ -111,7 +112,7 @@ void MoveTest::Update()
 {
     ReadInput();
     shipTransform = owner->GetComponent<Transform>();
-    planeTransform = plane != nullptr ? (*plane)->GetComponent<Transform>() : nullptr;
+    planeTransform = ComponentOf<Transform>(plane);
     if (shipTransform == nullptr)
     {
         return;

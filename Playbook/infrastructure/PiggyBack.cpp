@@ -1,6 +1,7 @@
 #include "infrastructure/PiggyBack.h"
 
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -13,7 +14,7 @@ namespace
 Transform* TransformNamed(const std::string& name)
 {
     GameObject* const object = GetFactory()->FindGameObject(name);
-    return object != nullptr ? object->GetComponent<Transform>() : nullptr;
+    return ComponentOf<Transform>(object);
 }
 
 } // namespace

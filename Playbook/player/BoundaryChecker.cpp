@@ -3,6 +3,7 @@
 #include "factory/graphics/components/SpriteComponent.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -58,14 +59,14 @@ void BoundaryChecker::Start()
 void BoundaryChecker::Update()
 {
     GameObject* const camera = GetFactory()->FindGameObject("MainCamera");
-    Transform* const cameraTransform = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
+    Transform* const cameraTransform = ComponentOf<Transform>(camera);
     if (cameraTransform == nullptr)
     {
         return;
     }
     const float distanceSq = cameraTransform->m_position.LengthSq();
     GameObject* const warning = GetFactory()->FindGameObject("WarningUI");
-    SpriteComponent* const sprite = warning != nullptr ? warning->GetComponent<SpriteComponent>() : nullptr;
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(warning);
     if (distanceSq > warningBound * warningBound)
     {
         if (sprite != nullptr && sprite->color.w < 1.0f)

@@ -4,6 +4,7 @@
 #include "physics/Collider.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
@@ -276,7 +277,7 @@ ShieldFlash* CommonShipSys::ShieldFlasher()
     {
         GameObject* const shield = *shieldObject;
         flasherFor = shield;
-        flasher = shield != nullptr ? shield->GetComponent<ShieldFlash>() : nullptr;
+        flasher = ComponentOf<ShieldFlash>(shield);
         flasherSeenAt = Interface::storeGeneration;
     }
     return flasher;
@@ -448,7 +449,7 @@ DragonBossBase* CommonShipSys::LiveListener()
 
 Transform* CommonShipSys::OwnTransform()
 {
-    return owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    return ComponentOf<Transform>(owner);
 }
 
 ZVector3 CommonShipSys::EffectPosition()

@@ -7,6 +7,7 @@
 #include "platform/SoundManager.h"
 #include "player/PlayerController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/ZTime.h"
@@ -78,7 +79,7 @@ float FighterFeedback::ThrustFactor() const
         return cBoostFactor;
     }
     GameObject* const camera = cameraObject != nullptr ? *cameraObject : nullptr;
-    PlayerController* const controller = camera != nullptr ? camera->GetComponent<PlayerController>() : nullptr;
+    PlayerController* const controller = ComponentOf<PlayerController>(camera);
     return controller != nullptr ? controller->speed : cBoostFactor;
 }
 

@@ -8,6 +8,7 @@
 #include "player/CommonShipSys.h"
 #include "player/RangeCol.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -186,7 +187,7 @@ ZVector3 MicroTrack::Jittered(const ZVector3& toTarget, const float tilt, const 
 
 RangeCol* MicroTrack::LiveSensor()
 {
-    sensor = sensorHandle != nullptr ? sensorHandle->GetComponent<RangeCol>() : nullptr;
+    sensor = ComponentOf<RangeCol>(sensorHandle);
     return sensor;
 }
 
@@ -267,7 +268,7 @@ void MicroTrack::HitEffects()
         effect = "superExp";
     }
     const GameObjectHolder explosion = GetFactory()->InstantiatePrefabHandle(effect);
-    Transform* const placed = explosion != nullptr ? explosion->GetComponent<Transform>() : nullptr;
+    Transform* const placed = ComponentOf<Transform>(explosion);
     if (placed != nullptr && ownTransform != nullptr)
     {
         placed->m_position = ownTransform->m_position;

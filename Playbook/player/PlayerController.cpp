@@ -7,6 +7,7 @@
 #include "platform/SoundManager.h"
 #include "platform/SystemWindow.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -176,8 +177,8 @@ void PlayerController::SteerShip()
 {
     GameObject* const fighter = Partner("Fighter");
     GameObject* const camera = Partner("MainCamera");
-    Transform* const model = fighter != nullptr ? fighter->GetComponent<Transform>() : nullptr;
-    Transform* const view = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
+    Transform* const model = ComponentOf<Transform>(fighter);
+    Transform* const view = ComponentOf<Transform>(camera);
     if (model == nullptr || view == nullptr)
     {
         return;
@@ -335,7 +336,7 @@ void PlayerController::Strafe(float direction)
 {
     GameObject* const camera = Partner("MainCamera");
     Rigidbody* const body = camera != nullptr ? dynamic_cast<Rigidbody*>(camera->GetComponent("Rigidbody")) : nullptr;
-    Transform* const view = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
+    Transform* const view = ComponentOf<Transform>(camera);
     if (body == nullptr || view == nullptr)
     {
         return;
@@ -369,7 +370,7 @@ void PlayerController::Thrust()
 void PlayerController::PlaceModel()
 {
     GameObject* const fighter = Partner("Fighter");
-    Transform* const model = fighter != nullptr ? fighter->GetComponent<Transform>() : nullptr;
+    Transform* const model = ComponentOf<Transform>(fighter);
     if (model == nullptr)
     {
         return;
@@ -432,8 +433,8 @@ void PlayerController::PlaceModel()
 void PlayerController::ShowSpeedLines()
 {
     GameObject* const lines = Partner("SpeedLine");
-    SpriteComponent* const sprite = lines != nullptr ? lines->GetComponent<SpriteComponent>() : nullptr;
-    Transform* const placed = lines != nullptr ? lines->GetComponent<Transform>() : nullptr;
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(lines);
+    Transform* const placed = ComponentOf<Transform>(lines);
     if (sprite == nullptr || placed == nullptr)
     {
         return;

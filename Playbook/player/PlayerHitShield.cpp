@@ -2,6 +2,7 @@
 
 #include "factory/graphics/components/MaterialComponent.h"
 #include "infrastructure/Coroutines.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "infrastructure/Missing.h"
 #include "reflection/ClassRegistry.h"
@@ -27,16 +28,6 @@ const float cFullAlpha = 0.9f;
 const float cGoneAlpha = 0.1f;
 const size_t cFadedHalves = 2;
 
-Transform* TransformOf(const GameObjectHolder& holder)
-{
-    return holder != nullptr ? (*holder)->GetComponent<Transform>() : nullptr;
-}
-
-MaterialComponent* MaterialOf(const GameObjectHolder& holder)
-{
-    return holder != nullptr ? (*holder)->GetComponent<MaterialComponent>() : nullptr;
-}
-
 // The first two children that carry a material.
 std::vector<GameObjectHolder> FadedChildren(const GameObjectHolder& shield)
 {
@@ -60,7 +51,7 @@ bool AddAlpha(const std::vector<GameObjectHolder>& faded, const float amount)
 {
     for (const GameObjectHolder& half : faded)
     {
-        MaterialComponent* const material = MaterialOf(half);
+        MaterialComponent* const material = ComponentOf<MaterialComponent>(half);
         if (material == nullptr)
         {
             return false;
@@ -74,7 +65,7 @@ void SetAlpha(const std::vector<GameObjectHolder>& faded, const float alpha)
 {
     for (const GameObjectHolder& half : faded)
     {
-        MaterialComponent* const material = MaterialOf(half);
+        MaterialComponent* const material = ComponentOf<MaterialComponent>(half);
         if (material != nullptr)
         {
             material->m_color.w = alpha;
@@ -84,15 +75,15 @@ void SetAlpha(const std::vector<GameObjectHolder>& faded, const float alpha)
 
 float FirstAlpha(const std::vector<GameObjectHolder>& faded)
 {
-    MaterialComponent* const material = MaterialOf(faded.front());
+    MaterialComponent* const material = ComponentOf<MaterialComponent>(faded.front());
     return material != nullptr ? material->m_color.w : 0.0f;
 }
 
 // False once the ship or the bubble has gone.
 bool Follow(const GameObjectHolder& shield, const GameObjectHolder& ship, const ZVector3& direction)
 {
-    Transform* const bubble = TransformOf(shield);
-    Transform* const shipTransform = TransformOf(ship);
+    Transform* const bubble = ComponentOf<Transform>(shield);
+    Transform* const shipTransform = ComponentOf<Transform>(ship);
     if (bubble == nullptr || shipTransform == nullptr)
     {
         return false;
@@ -155,7 +146,7 @@ GameObjectHolder PlayerHitShield::FindPlayer()
     {
         player = GetFactory()->FindGameObjectHandleWithTag("Player");
     }
-    playerTransform = TransformOf(player);
+    playerTransform = ComponentOf<Transform>(player);
     if (playerTransform == nullptr)
     {
         ReportMissing("PlayerHitShield", "object tagged \"Player\"");
@@ -173,7 +164,7 @@ ZEnum<void> PlayerHitShield::ShieldHitEffect(const ZVector3 hitPosition)
     bubble.faded = FadedChildren(bubble.shield);
     const GameObjectHolder& shield = bubble.shield;
     const std::vector<GameObjectHolder>& faded = bubble.faded;
-    Transform* const shipTransform = TransformOf(ship);
+    Transform* const shipTransform = ComponentOf<Transform>(ship);
     if (shield == nullptr || faded.empty() || shipTransform == nullptr)
     {
         if (shield == nullptr)

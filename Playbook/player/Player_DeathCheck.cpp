@@ -7,6 +7,7 @@
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/PauseMenuSystem.h"
@@ -282,8 +283,7 @@ void Player_DeathCheck::RewindBoss()
         return;
     }
     controller->patternIndex = -1;
-    CommonShipSys* const bossShip = controller->boss != nullptr ? (*controller->boss)->GetComponent<CommonShipSys>()
-                                                                 : nullptr;
+    CommonShipSys* const bossShip = ComponentOf<CommonShipSys>(controller->boss);
     bool known = false;
     const float fraction = PhaseHullFraction(controller->bossPhase, known);
     if (bossShip != nullptr && known)

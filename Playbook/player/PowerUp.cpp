@@ -5,11 +5,11 @@
 #include "physics/Collision.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "ui/PlayerUI.h"
-#include "ui/SpriteOf.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ PowerUp::~PowerUp() = default;
 void PowerUp::Start()
 {
     uiObject = GetFactory()->FindGameObjectHandle("UI");
-    playerUI = uiObject != nullptr ? (*uiObject)->GetComponent<PlayerUI>() : nullptr;
+    playerUI = ComponentOf<PlayerUI>(uiObject);
     if (playerUI == nullptr)
     {
         ReportMissing("PowerUp", "PlayerUI on an object \"UI\": pick-ups add no charge");
@@ -52,7 +52,7 @@ void PowerUp::OnCollisionEnter(Collision collision)
         return;
     }
     collected = true;
-    playerUI = uiObject != nullptr ? (*uiObject)->GetComponent<PlayerUI>() : nullptr;
+    playerUI = ComponentOf<PlayerUI>(uiObject);
     SoundManager::GetInstance().PlayAudio("PickUp", false, 0.0f);
     if (playerUI != nullptr && playerUI->chargeCount < playerUI->maxCharges)
     {
@@ -60,7 +60,7 @@ void PowerUp::OnCollisionEnter(Collision collision)
     }
     GameObject* const effect = GetFactory()->InstantiatePrefab("PowerUpCollect");
     Transform* const own = owner->GetComponent<Transform>();
-    Transform* const placed = effect != nullptr ? effect->GetComponent<Transform>() : nullptr;
+    Transform* const placed = ComponentOf<Transform>(effect);
     if (own != nullptr && placed != nullptr)
     {
         placed->m_position = own->m_position;
@@ -75,14 +75,14 @@ void PowerUp::AddCharge(PlayerUI& ui)
     {
         ui.lastChargeIcon = ui.ChargeIcon(ui.chargeCount);
     }
-    SpriteComponent* const previous = SpriteOf(ui.lastChargeIcon);
+    SpriteComponent* const previous = ComponentOf<SpriteComponent>(ui.lastChargeIcon);
     if (previous != nullptr)
     {
         previous->currentFrame = previous->endFrame;
         previous->isPlaying = false;
     }
     ++ui.chargeCount;
-    SpriteComponent* const fresh = SpriteOf(ui.ChargeIcon(ui.chargeCount));
+    SpriteComponent* const fresh = ComponentOf<SpriteComponent>(ui.ChargeIcon(ui.chargeCount));
     if (fresh != nullptr)
     {
         fresh->currentFrame = 0;

@@ -1,6 +1,7 @@
 #include "player/RangeCol.h"
 
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -47,5 +48,5 @@ bool RangeCol::TargetGiven() const
 
 Transform* RangeCol::TargetTransform() const
 {
-    return targetHandle != nullptr ? targetHandle->GetComponent<Transform>() : nullptr;
+    return ComponentOf<Transform>(targetHandle);
 }

@@ -13,6 +13,7 @@
 #include "player/FlatController.h"
 #include "player/MicroTrack.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -33,12 +34,6 @@ namespace
 
 const int cArcMode = 1;
 const int cTopDownMode = 3;
-
-template<typename T>
-T* ComponentOf(const GameObjectHolder& handle)
-{
-    return handle != nullptr ? handle->GetComponent<T>() : nullptr;
-}
 
 } // namespace
 

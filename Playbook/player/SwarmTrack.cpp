@@ -15,6 +15,7 @@
 #include "player/MicroTrack.h"
 #include "player/RangeCol.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -40,12 +41,6 @@ const float       cVolleyPause = 1.0f;
 const float       cLaunchSpeed = 25.0f;
 const float       cHomingSpeed = 20.0f;
 const float       cLaunchDistance = 5.0f;
-
-template<typename T>
-T* ComponentOf(const GameObjectHolder& handle)
-{
-    return handle != nullptr ? handle->GetComponent<T>() : nullptr;
-}
 
 ZVector2 ScreenOf(GameObject& object)
 {

@@ -8,11 +8,11 @@
 #include "math/Vector4.h"
 #include "player/WeaponsController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
-#include "ui/SpriteOf.h"
 
 #include <algorithm>
 #include <string>
@@ -44,9 +44,9 @@ void LookUp(const ReticlePair& pair, const unsigned long long layout, ResolvedPa
     entry.layout = layout;
     entry.target = factory->GetGameObjectByID(pair.targetID);
     entry.reticle = factory->GetGameObjectByID(pair.reticleID);
-    entry.targetTransform = entry.target != nullptr ? entry.target->GetComponent<Transform>() : nullptr;
-    entry.placed = entry.reticle != nullptr ? entry.reticle->GetComponent<Transform>() : nullptr;
-    entry.sprite = SpriteOf(entry.reticle);
+    entry.targetTransform = ComponentOf<Transform>(entry.target);
+    entry.placed = ComponentOf<Transform>(entry.reticle);
+    entry.sprite = ComponentOf<SpriteComponent>(entry.reticle);
 }
 
 // Looked up again only when the pair's ids or the store's layout changed
@@ -88,14 +88,14 @@ void Targetter::Start()
         missing.Report(cName, "WeaponsController on \"" + owner->name + "\"");
     }
     hitObject = GetFactory()->FindGameObjectHandleWithTag("HitUI");
-    hitMarker = hitObject != nullptr ? (*hitObject)->GetComponent<SpriteComponent>() : nullptr;
+    hitMarker = ComponentOf<SpriteComponent>(hitObject);
     if (hitMarker == nullptr)
     {
         missing.Report(cName, "sprite tagged \"HitUI\"");
     }
     cameraObject = GetFactory()->FindGameObjectHandle("MainCamera");
     camera = cameraObject != nullptr ? *cameraObject : nullptr;
-    cameraTransform = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
+    cameraTransform = ComponentOf<Transform>(camera);
     if (cameraTransform == nullptr)
     {
         missing.Report(cName, "object \"MainCamera\"");
@@ -110,7 +110,7 @@ void Targetter::Update()
     }
     currentTargetID = -1;
     camera = cameraObject != nullptr ? *cameraObject : nullptr;
-    cameraTransform = camera != nullptr ? camera->GetComponent<Transform>() : nullptr;
+    cameraTransform = ComponentOf<Transform>(camera);
     PruneReticles();
     AddReticles();
     PlaceReticles();
@@ -212,7 +212,7 @@ void Targetter::AddReticles()
             continue;
         }
         reticles[index].reticleID = reticle->id;
-        SpriteComponent* const sprite = SpriteOf(reticle);
+        SpriteComponent* const sprite = ComponentOf<SpriteComponent>(reticle);
         if (sprite != nullptr)
         {
             sprite->color.w = cResting;
@@ -314,7 +314,7 @@ int Targetter::ChooseTarget() const
 
 void Targetter::FadeHitMarker()
 {
-    hitMarker = hitObject != nullptr ? (*hitObject)->GetComponent<SpriteComponent>() : nullptr;
+    hitMarker = ComponentOf<SpriteComponent>(hitObject);
     if (hitMarker == nullptr)
     {
         hitFlag = false;

@@ -5,6 +5,7 @@
 #include "player/CommonShipSys.h"
 #include "player/Targetter.h"
 #include "player/WeaponsController.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/Transform.h"
 
@@ -14,21 +15,21 @@ using MathLib::ZVector4;
 WeaponsController* PlayerWeapons()
 {
     GameObject* const player = GetFactory()->FindGameObjectWithTag("Player");
-    return player != nullptr ? player->GetComponent<WeaponsController>() : nullptr;
+    return ComponentOf<WeaponsController>(player);
 }
 
 float ShipSpeed()
 {
     GameObject* const player = GetFactory()->FindGameObjectWithTag("Player");
     GameObject* const rig = player != nullptr ? player->GetParent() : nullptr;
-    const Rigidbody* const body = rig != nullptr ? rig->GetComponent<Rigidbody>() : nullptr;
+    const Rigidbody* const body = ComponentOf<Rigidbody>(rig);
     return body != nullptr ? body->velocity.Length() : 0.0f;
 }
 
 void MarkPlayerHit()
 {
     GameObject* const player = GetFactory()->FindGameObjectWithTag("Player");
-    Targetter* const targetter = player != nullptr ? player->GetComponent<Targetter>() : nullptr;
+    Targetter* const targetter = ComponentOf<Targetter>(player);
     if (targetter != nullptr)
     {
         targetter->hitFlag = true;
@@ -37,7 +38,7 @@ void MarkPlayerHit()
 
 void DealDamage(GameObject* const struck, const float damage)
 {
-    CommonShipSys* const ship = struck != nullptr ? struck->GetComponent<CommonShipSys>() : nullptr;
+    CommonShipSys* const ship = ComponentOf<CommonShipSys>(struck);
     if (ship != nullptr)
     {
         ship->TakeDamage(damage, CommonShipSys::cBulletDamage);
@@ -123,7 +124,7 @@ void MuzzleFlash::Attach(GameObject& barrel, const std::string& behaviour)
 void MuzzleFlash::Light()
 {
     flash = handle != nullptr ? *handle : nullptr;
-    flashLight = flash != nullptr ? flash->GetComponent<LightComponent>() : nullptr;
+    flashLight = ComponentOf<LightComponent>(flash);
     if (flashLight != nullptr)
     {
         flashLight->m_diffuseIntensity = flashColour;

@@ -8,6 +8,7 @@
 #include "player/MissleBarrel.h"
 #include "player/WeaponSupport.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -54,7 +55,7 @@ void SetVelocity(BarrelSlot& slot, const ZVector3& velocity)
 template<typename Barrel>
 Barrel* BarrelOf(const BarrelSlot& slot)
 {
-    return slot.object != nullptr ? slot.object->GetComponent<Barrel>() : nullptr;
+    return ComponentOf<Barrel>(slot.object);
 }
 
 } // namespace
@@ -174,14 +175,14 @@ void WeaponsController::Refresh(BarrelSlot& slot)
     if (object != slot.object || object == nullptr)
     {
         slot.object = object;
-        slot.body = object != nullptr ? object->GetComponent<Rigidbody>() : nullptr;
-        slot.transform = object != nullptr ? object->GetComponent<Transform>() : nullptr;
+        slot.body = ComponentOf<Rigidbody>(object);
+        slot.transform = ComponentOf<Transform>(object);
     }
 }
 
 PlayerUI* WeaponsController::HUD()
 {
-    playerUI = uiObject != nullptr ? (*uiObject)->GetComponent<PlayerUI>() : nullptr;
+    playerUI = ComponentOf<PlayerUI>(uiObject);
     return playerUI;
 }
 

@@ -7,10 +7,10 @@
 #include "player/CommonShipSys.h"
 #include "player/WeaponsController.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
-#include "ui/SpriteOf.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ bool AtLastFrame(const SpriteComponent& sprite)
 
 void SetAlpha(GameObject* const object, const float alpha)
 {
-    SpriteComponent* const sprite = SpriteOf(object);
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(object);
     if (sprite != nullptr)
     {
         sprite->color.w = alpha;
@@ -111,7 +111,7 @@ void PlayerUI::Start()
     hearts = 3;
     lastChargeIcon = nullptr;
     graphics::GetInstance().textManager.setEnabled(true);
-    CommonShipSys* const ship = player != nullptr ? (*player)->GetComponent<CommonShipSys>() : nullptr;
+    CommonShipSys* const ship = ComponentOf<CommonShipSys>(player);
     if (ship != nullptr)
     {
         maxHull = ship->maxHullHealth;
@@ -121,7 +121,7 @@ void PlayerUI::Start()
         missing.Report(cName, "CommonShipSys on the player");
     }
     SetAlpha(hpBar, 0.0f);
-    SpriteComponent* const glitch = SpriteOf(glitchHp);
+    SpriteComponent* const glitch = ComponentOf<SpriteComponent>(glitchHp);
     if (glitch != nullptr)
     {
         glitch->isPlaying = true;
@@ -129,7 +129,7 @@ void PlayerUI::Start()
     }
     markerIdle = false;
     markerClock.TimerStart();
-    SpriteComponent* const marker = SpriteOf(weaponMarker);
+    SpriteComponent* const marker = ComponentOf<SpriteComponent>(weaponMarker);
     if (marker != nullptr)
     {
         marker->isPlaying = true;
@@ -159,7 +159,7 @@ GameObject* PlayerUI::ChargeIcon(const int number) const
 
 void PlayerUI::PlayGauge()
 {
-    SpriteComponent* const gauge = SpriteOf(chargeGauge);
+    SpriteComponent* const gauge = ComponentOf<SpriteComponent>(chargeGauge);
     if (!gaugeAnimPending || gauge == nullptr)
     {
         return;
@@ -182,7 +182,7 @@ void PlayerUI::ShowChargeGained()
         return;
     }
     lastChargeIcon = ChargeIcon(chargeCount);
-    SpriteComponent* const icon = SpriteOf(lastChargeIcon);
+    SpriteComponent* const icon = ComponentOf<SpriteComponent>(lastChargeIcon);
     if (icon == nullptr)
     {
         return;
@@ -204,7 +204,7 @@ void PlayerUI::ShowChargeSpent()
         return;
     }
     lastChargeIcon = ChargeIcon(chargeCount + 1);
-    SpriteComponent* const icon = SpriteOf(lastChargeIcon);
+    SpriteComponent* const icon = ComponentOf<SpriteComponent>(lastChargeIcon);
     if (icon == nullptr)
     {
         return;
@@ -225,14 +225,14 @@ void PlayerUI::ShowChargeSpent()
 
 void PlayerUI::PlayGlitchIntro(const float dt)
 {
-    SpriteComponent* const glitch = SpriteOf(glitchHp);
+    SpriteComponent* const glitch = ComponentOf<SpriteComponent>(glitchHp);
     if (glitch != nullptr && AtLastFrame(*glitch))
     {
         glitch->isPlaying = false;
         glitch->currentFrame = 0;
         glitch->color.w = 0.0f;
     }
-    SpriteComponent* const bar = SpriteOf(hpBar);
+    SpriteComponent* const bar = ComponentOf<SpriteComponent>(hpBar);
     if (!hpFadeIn || bar == nullptr)
     {
         return;
@@ -250,7 +250,7 @@ void PlayerUI::PlayGlitchIntro(const float dt)
 
 void PlayerUI::PlayTransition()
 {
-    SpriteComponent* const sprite = SpriteOf(transitionSprite);
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(transitionSprite);
     if (!transitionPending || sprite == nullptr)
     {
         return;
@@ -267,8 +267,8 @@ void PlayerUI::PlayTransition()
 // Without a full hull to measure by there is no fraction to show.
 void PlayerUI::StepHullBar(const float dt)
 {
-    CommonShipSys* const ship = player != nullptr ? (*player)->GetComponent<CommonShipSys>() : nullptr;
-    SpriteComponent* const bar = SpriteOf(hpBar);
+    CommonShipSys* const ship = ComponentOf<CommonShipSys>(player);
+    SpriteComponent* const bar = ComponentOf<SpriteComponent>(hpBar);
     if (ship == nullptr)
     {
         return;
@@ -310,7 +310,7 @@ void PlayerUI::RestMarker()
         }
         return;
     }
-    SpriteComponent* const marker = SpriteOf(weaponMarker);
+    SpriteComponent* const marker = ComponentOf<SpriteComponent>(weaponMarker);
     if (marker != nullptr)
     {
         marker->currentFrame = 0;
@@ -337,15 +337,15 @@ void PlayerUI::SetWeapon(const int weaponType)
 {
     selectedWeapon = weaponType;
     GameObject* const icon = WeaponIcon(weaponType);
-    Transform* const iconTransform = icon != nullptr ? icon->GetComponent<Transform>() : nullptr;
-    Transform* const markerTransform = weaponMarker != nullptr ? weaponMarker->GetComponent<Transform>() : nullptr;
+    Transform* const iconTransform = ComponentOf<Transform>(icon);
+    Transform* const markerTransform = ComponentOf<Transform>(weaponMarker);
     if (iconTransform != nullptr && markerTransform != nullptr)
     {
         markerTransform->m_position = iconTransform->m_position;
     }
     markerIdle = false;
     markerClock.TimerStart();
-    SpriteComponent* const marker = SpriteOf(weaponMarker);
+    SpriteComponent* const marker = ComponentOf<SpriteComponent>(weaponMarker);
     if (marker != nullptr)
     {
         marker->isPlaying = true;
@@ -365,7 +365,7 @@ void PlayerUI::SetAmmo(const int weaponType, const float value)
     ammo[weaponType] = value;
     const float maximum = maxAmmo[weaponType];
     const int percent = maximum > 0.0f ? static_cast<int>(value / maximum * 100.0f) : 0;
-    SpriteComponent* const icon = SpriteOf(WeaponIcon(weaponType));
+    SpriteComponent* const icon = ComponentOf<SpriteComponent>(WeaponIcon(weaponType));
     if (icon == nullptr)
     {
         return;
@@ -383,7 +383,7 @@ void PlayerUI::SetAmmo(const int weaponType, const float value)
 
 void PlayerUI::WriteChargeText()
 {
-    TextComponent* const text = chargeCountText != nullptr ? chargeCountText->GetComponent<TextComponent>() : nullptr;
+    TextComponent* const text = ComponentOf<TextComponent>(chargeCountText);
     if (text != nullptr)
     {
         text->m_data.text = std::to_string(chargeCount);
@@ -401,7 +401,7 @@ void PlayerUI::UseCharge()
         SoundManager::GetInstance().PlayAudio("Quibb_NEW_8", false, 0.0f);
         return;
     }
-    SpriteComponent* const last = SpriteOf(lastChargeIcon);
+    SpriteComponent* const last = ComponentOf<SpriteComponent>(lastChargeIcon);
     if (last != nullptr)
     {
         last->currentFrame = last->endFrame;
@@ -409,7 +409,7 @@ void PlayerUI::UseCharge()
     }
     --chargeCount;
     WriteChargeText();
-    SpriteComponent* const spent = SpriteOf(ChargeIcon(chargeCount + 1));
+    SpriteComponent* const spent = ComponentOf<SpriteComponent>(ChargeIcon(chargeCount + 1));
     if (spent != nullptr)
     {
         spent->currentFrame = 0;

@@ -2,6 +2,7 @@
 
 #include "factory/graphics/components/MaterialComponent.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 
 #include <algorithm>
@@ -73,8 +74,8 @@ bool ShieldFlash::FindMaterials()
     const std::list<GameObject*> children = owner->GetChildren();
     GameObject* const first = children.empty() ? nullptr : children.front();
     GameObject* const last = children.empty() ? nullptr : children.back();
-    firstMaterial = first != nullptr ? first->GetComponent<MaterialComponent>() : nullptr;
-    lastMaterial = last != nullptr ? last->GetComponent<MaterialComponent>() : nullptr;
+    firstMaterial = ComponentOf<MaterialComponent>(first);
+    lastMaterial = ComponentOf<MaterialComponent>(last);
     return firstMaterial != nullptr && lastMaterial != nullptr;
 }
 

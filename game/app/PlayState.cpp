@@ -5,6 +5,7 @@
 #include "factory/graphics/components/SpriteComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/SoundManager.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -69,18 +70,9 @@ bool IsLiveObject(const GameObject* object)
     return false;
 }
 
-SpriteComponent* SpriteOf(GameObject* object)
-{
-    if (object == nullptr)
-    {
-        return nullptr;
-    }
-    return dynamic_cast<SpriteComponent*>(object->GetComponent("SpriteComponent"));
-}
-
 void BeginSplash(Application& application)
 {
-    SpriteComponent* const white = SpriteOf(GetFactory()->InstantiatePrefab("White"));
+    SpriteComponent* const white = ComponentOf<SpriteComponent>(GetFactory()->InstantiatePrefab("White"));
     if (white != nullptr)
     {
         white->sortOrder = 1;
@@ -133,7 +125,7 @@ void StepSplash(Application& application, float dt)
         return;
     }
     application.splashTimer += dt;
-    SpriteComponent* const sprite = SpriteOf(application.splashObject);
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(application.splashObject);
     if (sprite == nullptr || application.splashTimer <= splashWait)
     {
         return;

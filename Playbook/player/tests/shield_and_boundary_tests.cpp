@@ -5,6 +5,7 @@
 #include "infrastructure/Coroutines.h"
 #include "player/BoundaryChecker.h"
 #include "player/PlayerHitShield.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/Transform.h"
 
 #include <string>
@@ -47,7 +48,7 @@ protected:
     MaterialComponent* Half(const std::string& name) const
     {
         GameObject* const half = Find(name);
-        return half != nullptr ? half->GetComponent<MaterialComponent>() : nullptr;
+        return ComponentOf<MaterialComponent>(half);
     }
 
     GameObject*      ship = nullptr;

@@ -2,6 +2,7 @@
 
 #include "factory/graphics/components/MeshComponent.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
 #include "runtime/Monobehaviour.h"
 
@@ -70,7 +71,7 @@ std::string ProbeReadName(const GameObjectHolder& holder)
 Component* ProbeBehaviourOf(const std::string& name)
 {
     GameObject* const object = GetFactory()->FindGameObject(name);
-    return object != nullptr ? object->GetComponent<Monobehaviour>() : nullptr;
+    return ComponentOf<Monobehaviour>(object);
 }
 
 void ProbeLog(const std::string& message)
