@@ -76,7 +76,13 @@ void Application::StartUp()
 
     for (const HWND window : windowManager.windows)
     {
-        renderer.SetUp(window, &threadPool);
+        if (!renderer.SetUp(window, &threadPool))
+        {
+            // The editor's and the overlay's GL objects need the context.
+            startFault = "the window has no OpenGL 4.5 core context";
+            running = false;
+            return;
+        }
         editor.window = window;
         SetUpImGui();
         editor.CreateImGuiGLObjects();
@@ -113,6 +119,11 @@ void Application::StartUp()
         windowManager.ToggleFullScreen();
     }
     FindController();
+}
+
+const std::string& Application::StartFault() const
+{
+    return windowManager.StartFault().empty() ? startFault : windowManager.StartFault();
 }
 
 void Application::SetUpImGui()

@@ -27,6 +27,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     void                Update();
+    // Why start-up made no window or no GL context for it; empty when it
+    // did, and then the program runs.
+    const std::string&  StartFault() const;
     // The crash guard's handler: the factory's log into the console, then
     // the editor's recovery.
     void                RecoverFromCrash();
@@ -67,4 +70,5 @@ private:
     // crash guard abandons leaves no stream behind.
     std::ostringstream  frameStream;
     bool                mousePositionTaken = false;
+    std::string         startFault;
 };

@@ -10,9 +10,9 @@ int RunMain(Application& application)
 {
     InstallCrashGuard();
     // Frames without a window would only burn the processor.
-    if (!application.windowManager.StartFault().empty())
+    if (!application.StartFault().empty())
     {
-        std::cerr << "Orrelune cannot start: " << application.windowManager.StartFault() << std::endl;
+        std::cerr << "Orrelune cannot start: " << application.StartFault() << std::endl;
         return 1;
     }
     Interface::FactoryInterface* const factory = GetFactory();

@@ -230,6 +230,34 @@ TEST(WindowClose, ClosingTheWindowEndsTheProgramThroughMainWithCodeZero)
     }
 }
 
+// A driver that offers no OpenGL 4.5 core context: start-up stopped at
+// the window's set-up and went on into the editor's GL objects, which
+// crashed on the missing context.
+void StartWithoutAGL45Context(const std::string& projectFolder)
+{
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    Application application(projectFolder);
+    std::cerr << "running " << application.running << '\n';
+    std::exit(RunMain(application));
+}
+
+TEST(NoGLContext, StartUpStopsWithTheReasonInsteadOfCrashing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* const editorFlag : { "1", "0" })
+    {
+        SCOPED_TRACE(editorFlag);
+        char folderTemplate[] = "/tmp/brimwick-nogl-XXXXXX";
+        ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+        const std::string folder = std::string(folderTemplate) + "/";
+        std::ofstream(folder + "config.cfg") << "320 240 " << editorFlag << "\n";
+        EXPECT_EXIT(StartWithoutAGL45Context(folder), ::testing::ExitedWithCode(1),
+                    "running 0\n(.|\n)*Orrelune cannot start: the window has no OpenGL 4.5 core context");
+        std::filesystem::remove_all(folder);
+    }
+}
+
 // A window the screen cannot hold is not made, and the program stops at
 // once with the reason instead of running frames without a window.
 TEST_F(ApplicationTest, AWindowLargerThanTheScreenStopsTheProgram)
