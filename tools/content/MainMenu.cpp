@@ -2,6 +2,7 @@
 
 #include "ContentBuilder.h"
 
+#include "cutscenes/MainMenuCam.h"
 #include "factory/graphics/components/ButtonComponent.h"
 #include "factory/graphics/components/CameraComponent.h"
 #include "factory/graphics/components/LightComponent.h"
@@ -9,6 +10,8 @@
 #include "runtime/ButtonBehaviour.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
+#include "ui/ButtonChild.h"
+#include "ui/SettingMgr.h"
 
 using MathLib::ZVector3;
 using MathLib::ZVector4;
@@ -25,13 +28,20 @@ GameObject* ScreenSprite(ContentBuilder& builder, GameObject* parent, const std:
     return builder.MakeSprite(parent, name, texture, ZVector3(0.0f, y, 0.0f), ZVector3(width, height, 1.0f));
 }
 
-// One menu button: its normal texture, the state behaviour on static frames
-// and the component that forwards its events to that behaviour.
+// One menu button: its normal texture, its place in the menu, the state
+// behaviour on static frames and the component that forwards its events to
+// that behaviour.
 void MenuButton(ContentBuilder& builder, GameObject* menu, const std::string& name, const std::string& texture,
-                const float y)
+                const int position)
 {
+    // "up" selects the next place, so the places rise up the screen.
+    const float y = -0.55f + 0.2f * static_cast<float>(position);
     GameObject* const button = ScreenSprite(builder, menu, name, texture, y, 0.12f, 0.48f);
     button->tag = "MenuChild";
+    if (ButtonChild* const child = builder.Add<ButtonChild>(button, "ButtonChild"))
+    {
+        child->btnPosition = position;
+    }
     builder.Add<ButtonBehaviour>(button, "ButtonBehaviour");
     if (ButtonComponent* const forward = builder.Add<ButtonComponent>(button, "ButtonComponent"))
     {
@@ -39,16 +49,40 @@ void MenuButton(ContentBuilder& builder, GameObject* menu, const std::string& na
     }
 }
 
-// The four buttons under the logo, top to bottom.
+// The settings panel, hidden until the menu shows it: its six buttons, the
+// first of which tells the menu whether the panel is open.
+void SettingsPanel(ContentBuilder& builder, GameObject* menu)
+{
+    GameObject* const panel = builder.MakeChild(menu, "SettingsPanel", cOrigin);
+    panel->tag = "MenuSetting";
+    builder.Add<SettingMgr>(panel, "SettingMgr");
+    const char* const buttons[][2] = { { "1080p", "highestResBtn" }, { "900p", "highResBtn" },
+                                       { "720p", "mediumResBtn" },   { "480p", "lowResBtn" },
+                                       { "muteBtn", "muteBtn" },     { "Back", "backBtn" } };
+    float y = 0.35f;
+    for (const auto& button : buttons)
+    {
+        GameObject* const sprite = ScreenSprite(builder, panel, button[0], button[1], y, 0.1f, 0.4f);
+        if (SpriteComponent* const look = sprite->GetComponent<SpriteComponent>())
+        {
+            look->color = ZVector4(1.0f, 1.0f, 1.0f, 0.0f);
+            look->sortOrder = 1;
+        }
+        y -= 0.15f;
+    }
+}
+
+// The logo over the four buttons and the settings panel.
 void AllMainMenuButtons(ContentBuilder& builder)
 {
     GameObject* const menu = builder.MakeObject("AllMainMenuButtons", cOrigin);
     GameObject* const logo = ScreenSprite(builder, menu, "Logo", "orrelune_sus", 0.55f, 0.3f, 1.2f);
     logo->tag = "MenuLogo";
-    MenuButton(builder, menu, "StartBtn", "StartBtn_In", 0.05f);
-    MenuButton(builder, menu, "SettingsBtn", "settingsBtn_in", -0.15f);
-    MenuButton(builder, menu, "CreditsBtn", "creditsBtn_in", -0.35f);
-    MenuButton(builder, menu, "QuitBtn", "quitBtn_in", -0.55f);
+    MenuButton(builder, menu, "StartBtn", "StartBtn_In", 1);
+    MenuButton(builder, menu, "SettingsBtn", "settingsBtn_in", 2);
+    MenuButton(builder, menu, "CreditsBtn", "creditsBtn_in", 3);
+    MenuButton(builder, menu, "QuitBtn", "quitBtn_in", 0);
+    SettingsPanel(builder, menu);
     builder.SavePrefab("AllMainMenuButtons", menu);
 }
 
@@ -104,6 +138,10 @@ void CameraAndFighter(ContentBuilder& builder)
     GameObject* const camera = builder.MakeChild(pivot, "MainCamera", cOrigin);
     camera->tag = "MainCamera";
     builder.Add<CameraComponent>(camera, "CameraComponent");
+    if (MainMenuCam* const menu = builder.Add<MainMenuCam>(camera, "MainMenuCam"))
+    {
+        menu->next_lvl_str = "Level1S1";
+    }
 }
 
 // The overlays: the title screen the first key slides away, and the warp
@@ -127,17 +165,13 @@ void Overlays(ContentBuilder& builder)
     }
 }
 
-// The hangar with the menu laid over it. Until the menu's own behaviour
-// exists to make the menu at start, the scene holds an instance of each menu
-// prefab.
+// The hangar; the camera's menu behaviour lays the menu over it at start.
 void ZQ_MainMenu(ContentBuilder& builder)
 {
     builder.BeginScene("ZQ_MainMenu");
     Hangar(builder);
     CameraAndFighter(builder);
     Overlays(builder);
-    builder.Instantiate("MainMenu_Panel", ZVector3(0.0f, -0.1f, 0.0f));
-    builder.Instantiate("AllMainMenuButtons", cOrigin);
     builder.SaveScene("ZQ_MainMenu");
 }
 

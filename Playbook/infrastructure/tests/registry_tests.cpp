@@ -132,6 +132,7 @@ const char* const cBehaviourClasses[] = {
     "BH_MiniBossController", "BH_MinionSpawnL2S2", "MinionSpawnL1S3",
     "BarrelFlash", "DelayedLazerImpact", "KineticBarrel", "KineticProjectile", "LaserBarrel", "LazerProjectile",
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
+    "ButtonChild", "MainMenuCam", "SettingMgr",
 };
 
 using RegistryTest = GameplayTest;
@@ -238,6 +239,9 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BarrelFlash", "lifetime", "float" },
         { "ShieldFlash", "decayRate", "float" },
         { "CamAxis", "endVecLookAt_X", "Vector3" },
+        { "MainMenuCam", "next_lvl_str", "string" },
+        { "ButtonChild", "btnPosition", "int" },
+        { "ButtonChild", "functionToCall", "string" },
         { "Player_DeathCheck", "respawnScreenPos", "Vector2" },
         { "Player_DeathCheck", "respawnDelay", "float" },
         { "Player_DeathCheck", "resetBossState", "bool" },

@@ -183,12 +183,17 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     EXPECT_NE(GetFactory()->FindGameObject("AllMainMenuButtons"), nullptr);
     EXPECT_GT(Screenshot("ZQ_MainMenu"), cFewColours);
 
-    // The menu's launch writes the stage as the wanted scene; the level
-    // manager switches to it in the same frame.
-    LevelManager::GetInstance().wantedScene = "Level1S1";
-    CentreCursor();
+    // Start is selected first; its launch ends by wanting the stage, which
+    // the level manager switches to.
+    InputSeam::PressKey("enter");
     Frame();
-    ASSERT_EQ(GetFactory()->GetCurrentSceneName(), "Level1S1");
+    InputSeam::ReleaseKey("enter");
+    CentreCursor();
+    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "Level1S1"; }, 30.0f))
+        << "the launch never ended";
+    EXPECT_EQ(PlayCount("Btn_start_pressed"), 1);
+    EXPECT_EQ(PlayCount("launch_countdown"), 1);
+    EXPECT_EQ(PlayCount("launch_blast_off"), 1);
     EXPECT_EQ(Live("AI_Fighter").size(), 3u);
 
     // Idling, the fighters come for the player and shoot it; the hull bar

@@ -6,6 +6,8 @@
 #include "infrastructure/MarkerTrigger.h"
 #include "player/CommonShipSys.h"
 #include "platform/InputSeam.h"
+#include "runtime/LevelManager.h"
+#include "runtime/PauseMenuSystem.h"
 #include "runtime/Transform.h"
 #include "tests/GameplayTest.h"
 #include "tests/LoopbackSound.h"
@@ -136,6 +138,45 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
     EXPECT_LT(RunUntil([markers] { return markers->currentTrigger >= 3; }, 64 * 30), 64 * 30);
     EXPECT_EQ(SoundCalls("Checkpoint").size(), 2u);
     EXPECT_TRUE(Find("AllScripts")->GetComponent<CutSceneL1S1toS2>()->active);
+    EXPECT_EQ(Output().find(": no "), std::string::npos) << Output();
+}
+
+// The main menu on the harness: every name its behaviour looks up is in the
+// scene or the menu prefabs; settings opens and closes, and start's launch
+// ends by wanting the first stage.
+TEST_F(CommittedContentInPlay, TheMainMenuLaunchesTheFirstStageWithNoMissingContent)
+{
+    std::ifstream in(cSource / "Resources" / "Scenes" / "ZQ_MainMenu.txt", std::ios::binary);
+    std::ostringstream scene;
+    scene << in.rdbuf();
+    WriteScene("ZQ_MainMenu", scene.str());
+    SetStep(1.0f / 64.0f);
+    ASSERT_TRUE(LoadScene("ZQ_MainMenu"));
+    // As the game's change to the menu scene does: "esc" opens no pause menu.
+    PauseMenuSystem::GetInstance().pauseLocked = true;
+    std::string& wanted = LevelManager::GetInstance().wantedScene;
+    const std::string savedWanted = wanted;
+    wanted = "ZQ_MainMenu";
+    BeginPlay();
+    RunFrames(2);
+    const auto tap = [this](const char* const key) {
+        InputSeam::PressKey(key);
+        RunFrames(1);
+        InputSeam::ReleaseKey(key);
+        RunFrames(1);
+    };
+    EXPECT_TRUE(Sounded("BGM_Menu"));
+    tap("up");
+    tap("enter");
+    tap("esc");
+    RunFrames(1);
+    tap("down");
+    tap("enter");
+    EXPECT_LT(RunUntil([&wanted] { return wanted == "Level1S1"; }, 64 * 30), 64 * 30);
+    wanted = savedWanted;
+    EXPECT_TRUE(Sounded("Btn_hover"));
+    EXPECT_TRUE(Sounded("launch_countdown"));
+    EXPECT_TRUE(Sounded("launch_blast_off"));
     EXPECT_EQ(Output().find(": no "), std::string::npos) << Output();
 }
 
