@@ -1,9 +1,11 @@
 #include "cutscenes/MainMenuCam.h"
 
 #include "factory/graphics/components/LightComponent.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "platform/InputManager.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
@@ -12,7 +14,6 @@
 #include "runtime/ZTime.h"
 #include "ui/ButtonChild.h"
 #include "ui/SettingMgr.h"
-#include "ui/SpriteOf.h"
 
 #include <algorithm>
 
@@ -205,7 +206,7 @@ void MainMenuCam::CollectMenu()
     {
         missing.Report(cName, "object tagged \"MenuChild\"");
     }
-    if (SpriteOf(logo) == nullptr)
+    if (ComponentOf<SpriteComponent>(logo) == nullptr)
     {
         missing.Report(cName, "sprite tagged \"MenuLogo\"");
     }
@@ -258,7 +259,7 @@ GameObject* MainMenuCam::Partner(const std::string& name)
 
 void MainMenuCam::UpdateLogo()
 {
-    SpriteComponent* const sprite = SpriteOf(logo);
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(logo);
     if (buttonsRoot == nullptr || sprite == nullptr || logoLooping || sprite->currentFrame < sprite->endFrame)
     {
         return;
@@ -278,7 +279,7 @@ void MainMenuCam::UpdateButtonTextures()
     }
     for (int index = 0; index < static_cast<int>(buttons.size()); ++index)
     {
-        SpriteComponent* const sprite = SpriteOf(buttons[index]);
+        SpriteComponent* const sprite = ComponentOf<SpriteComponent>(buttons[index]);
         const ButtonLook* const look = LookOf(sprite);
         if (look != nullptr)
         {
@@ -295,7 +296,7 @@ void MainMenuCam::UpdateMenuInput()
         {
             const std::list<GameObject*> children =
                 settingsPanel != nullptr ? settingsPanel->GetChildren() : std::list<GameObject*>();
-            const SpriteComponent* const first = children.empty() ? nullptr : SpriteOf(children.front());
+            const SpriteComponent* const first = children.empty() ? nullptr : ComponentOf<SpriteComponent>(children.front());
             if (first == nullptr || first->color.w <= 0.0f)
             {
                 settingsOpen = false;
@@ -306,7 +307,7 @@ void MainMenuCam::UpdateMenuInput()
     HandleInput();
     for (GameObject* const button : buttons)
     {
-        if (SpriteComponent* const sprite = SpriteOf(button))
+        if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(button))
         {
             sprite->color.w = 1.0f;
         }
@@ -386,7 +387,7 @@ void MainMenuCam::ActivateSelected()
     {
         return;
     }
-    const ButtonLook* const look = LookOf(SpriteOf(buttons[selectedIndex]));
+    const ButtonLook* const look = LookOf(ComponentOf<SpriteComponent>(buttons[selectedIndex]));
     if (look == nullptr)
     {
         return;
@@ -566,7 +567,7 @@ void MainMenuCam::AfterDoorOpen(const float dt, GameObject* const pivot, GameObj
         {
             transform->m_position.y = 0.0f;
         }
-        if (SpriteComponent* const sprite = SpriteOf(warp))
+        if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(warp))
         {
             sprite->isPlaying = true;
             sprite->speed = 200.0f;

@@ -1,10 +1,11 @@
 #include "ui/SettingMgr.h"
 
+#include "factory/graphics/components/SpriteComponent.h"
 #include "platform/InputManager.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
-#include "ui/SpriteOf.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ void SettingMgr::Update()
         }
     }
     const std::list<GameObject*> children = object->GetChildren();
-    const SpriteComponent* const first = children.empty() ? nullptr : SpriteOf(children.front());
+    const SpriteComponent* const first = children.empty() ? nullptr : ComponentOf<SpriteComponent>(children.front());
     if (first != nullptr && first->color.w > 0.0f)
     {
         inactive = false;
@@ -70,7 +71,7 @@ void SettingMgr::SetChildrenAlpha(const float alpha)
     }
     for (GameObject* const child : object->GetChildren())
     {
-        if (SpriteComponent* const sprite = SpriteOf(child))
+        if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(child))
         {
             sprite->color.w = alpha;
         }
