@@ -7,8 +7,18 @@
 //
 // Needs a display (run under xvfb-run -s "-screen 0 1920x1080x24"). Each
 // case is one entry of the table in main: a scene builder and the sizes.
+//
+// First, in a process of its own, each built stage runs in the program's own
+// frame (the game build, full screen, rendering at 1600 by 900 once loaded)
+// for 600 frames at the fixed step of 1/64 s: mean and worst frame time
+// against the 16.7 ms budget, then the passes of the slowest stage, each
+// timed with the GPU waited for, over a shorter run.
 
 #include "Compare.h"
+
+#include "app/Application.h"
+#include "app/MainLoop.h"
+#include "app/PlayState.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/PrimitiveShapes.h"
@@ -17,6 +27,9 @@
 #include "factory/graphics/components/MeshComponent.h"
 #include "platform/SystemWindow.h"
 #include "runtime/Factory.h"
+#include "runtime/LevelManager.h"
+#include "runtime/PauseMenuSystem.h"
+#include "runtime/ZTime.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "tests/FactoryReset.h"
@@ -24,10 +37,16 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -244,11 +263,175 @@ bool StartRenderer(const BenchTree&)
     return cube.LoadScene("");
 }
 
+const char* const STAGES[] = { "ZQ_MainMenu", "Level1S1" };
+const int cStageFrames = 600;
+const int cPassFrames = 120;
+const double cBudgetMs = 16.7;
+
+// The program's run tree over the repository's content: a copy of the
+// resources (a crash's recovery writes into them), the rest linked.
+class StageTree
+{
+public:
+    StageTree()
+    {
+        root = fs::temp_directory_path() / ("orrelune_stage_bench_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        const fs::path source = ORRELUNE_SOURCE_DIR;
+        fs::create_directories(root / "Sandtable");
+        for (const char* const folder : { "shaders", "images", "Playbook" })
+        {
+            fs::create_directory_symlink(source / folder, root / folder);
+        }
+        fs::create_directory_symlink(source / "assets", root / "Sandtable" / "assets");
+        fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
+        std::ofstream(root / "Sandtable" / "config.cfg") << "1600 900 0\n";
+        Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
+        fs::current_path(root / "Sandtable");
+    }
+    ~StageTree()
+    {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+
+    fs::path root;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+double TimedFrame(Application& application)
+{
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    RunGuardedFrame(application);
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// Frames until the game build plays the stage, at most a minute of game time.
+bool ReachStage(Application& application, const char* stage)
+{
+    LevelManager::GetInstance().wantedScene = stage;
+    for (int frame = 0; frame < 64 * 60; ++frame)
+    {
+        if (CurrentPlayState() == Playing && GetFactory()->GetCurrentSceneName() == stage)
+        {
+            return true;
+        }
+        RunGuardedFrame(application);
+    }
+    return false;
+}
+
+// The passes of the stage's frame and the rest of the frame (behaviours,
+// physics, input, sound, the level manager, the swap and the flush), most
+// expensive first, in milliseconds a frame.
+std::vector<std::pair<std::string, double>> PassCosts(Application& application)
+{
+    std::map<std::string, double> seconds;
+    graphics::GetInstance().passSeconds = &seconds;
+    double total = 0.0;
+    for (int frame = 0; frame < cPassFrames; ++frame)
+    {
+        total += TimedFrame(application);
+    }
+    graphics::GetInstance().passSeconds = nullptr;
+    std::vector<std::pair<std::string, double>> costs;
+    double passes = 0.0;
+    for (const auto& [name, spent] : seconds)
+    {
+        costs.emplace_back(name, spent * 1000.0 / cPassFrames);
+        passes += spent * 1000.0;
+    }
+    costs.emplace_back("outside the render (behaviours, physics, swap, flush)", (total - passes) / cPassFrames);
+    std::sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return costs;
+}
+
+int MeasureStages()
+{
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    const StageTree tree;
+    ZTime::SetFixedStep(1.0f / 64.0f);
+    Application application((tree.root / "Sandtable").string() + "/");
+    if (!application.windowManager.StartFault().empty() || application.windowManager.windows.empty())
+    {
+        std::printf("frame_bench: the program cannot start here; no stage measured\n");
+        return 0;
+    }
+    GetFactory()->Init();
+    GetFactory()->PushUndoState(1);
+    PauseMenuSystem::GetInstance().pauseLocked = true;
+
+    std::printf("stage frames: %d fixed steps of 1/64 s each, the program's frame\n", cStageFrames);
+    const char* slowest = nullptr;
+    double slowestMean = 0.0;
+    for (const char* const stage : STAGES)
+    {
+        if (!ReachStage(application, stage))
+        {
+            std::printf("%-14s not reached\n", stage);
+            continue;
+        }
+        std::vector<double> frames;
+        for (int frame = 0; frame < cStageFrames; ++frame)
+        {
+            frames.push_back(TimedFrame(application));
+        }
+        double sum = 0.0;
+        for (const double spent : frames)
+        {
+            sum += spent;
+        }
+        const double mean = sum / cStageFrames;
+        const double worst = *std::max_element(frames.begin(), frames.end());
+        std::printf("%-14s %dx%d  mean %7.2f ms (%.2fx budget)  worst %7.2f ms (%.2fx budget)\n", stage,
+                    renderWidth, renderHeight, mean, mean / cBudgetMs, worst, worst / cBudgetMs);
+        if (mean > slowestMean)
+        {
+            slowest = stage;
+            slowestMean = mean;
+        }
+    }
+    if (slowest != nullptr && ReachStage(application, slowest))
+    {
+        std::printf("most expensive in %s (ms a frame over %d frames, GPU waited for after each pass):\n", slowest,
+                    cPassFrames);
+        const std::vector<std::pair<std::string, double>> costs = PassCosts(application);
+        for (size_t i = 0; i < costs.size() && i < 3; ++i)
+        {
+            std::printf("  %zu. %-55s %7.2f\n", i + 1, costs[i].first.c_str(), costs[i].second);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// The stages in a child process: the program's own renderer set-up there
+// leaves this one's untouched.
+void MeasureStagesApart()
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(MeasureStages());
+    }
+    if (child > 0)
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    MeasureStagesApart();
     const BenchTree tree;
     if (!StartRenderer(tree))
     {

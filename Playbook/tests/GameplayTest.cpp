@@ -3,6 +3,7 @@
 #include "factory/graphics/Graphics.h"
 #include "math/Random.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/SphereCollider.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
 #include "runtime/PauseMenuSystem.h"
@@ -187,6 +188,16 @@ GameObject* GameplayTest::Spawn(const std::string& name, const std::string& tag,
         transform->m_scale = MathLib::ZVector3(1.0f, 1.0f, 1.0f);
     }
     return object;
+}
+
+void GameplayTest::AddSphereBody(GameObject* object, const float radius)
+{
+    GetFactory()->AddComponent(object, "Rigidbody", false);
+    SphereCollider* const sphere =
+        dynamic_cast<SphereCollider*>(GetFactory()->AddComponent(object, "SphereCollider", false));
+    ASSERT_NE(sphere, nullptr);
+    sphere->m_sphere.mRadius = radius;
+    sphere->Init();
 }
 
 GameObject* GameplayTest::Find(const std::string& name) const

@@ -76,6 +76,8 @@ protected:
     // A live object with a Transform at position (scale 1).
     GameObject*                   Spawn(const std::string& name, const std::string& tag = "NONE",
                                         const MathLib::ZVector3& position = MathLib::ZVector3());
+    // A Rigidbody and a collision sphere of that radius about its centre.
+    void                          AddSphereBody(GameObject* object, float radius);
     // A component made from the registered prototype of T's class, as a scene
     // would make it; null when T is not registered.
     template<typename T>

@@ -223,6 +223,9 @@ void Application::FullFrame(float dt)
     if (!editorOn && state == Stopped)
     {
         state = Starting;
+        // As the editor's Play does: while the factory plays, a scene change
+        // keeps the objects marked to outlive it.
+        GetFactory()->GetPlayState() = 1;
         PhysicsSystem::GetInstance().setUpdateBehaviours(true);
     }
     StepPlayState(*this);

@@ -8,3 +8,4 @@ void BuildMaterials(ContentBuilder& builder);
 void BuildPrefabs(ContentBuilder& builder);
 void BuildMainMenu(ContentBuilder& builder);
 void BuildPauseMenu(ContentBuilder& builder);
+void BuildLevel1(ContentBuilder& builder);

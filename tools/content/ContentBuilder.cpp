@@ -148,15 +148,26 @@ GameObject* ContentBuilder::MakeSprite(GameObject* parent, const std::string& na
     return sprite;
 }
 
+// Physics tests the sphere; "radius" is the editor's copy of its size.
+SphereCollider* ContentBuilder::AddSphere(GameObject* object, const float radius)
+{
+    SphereCollider* const collider = Add<SphereCollider>(object, "SphereCollider");
+    if (collider != nullptr)
+    {
+        collider->radius = radius;
+        collider->m_sphere.mRadius = radius;
+    }
+    return collider;
+}
+
 void ContentBuilder::AddTriggerBody(GameObject* object, const float radius)
 {
     if (Rigidbody* const body = Add<Rigidbody>(object, "Rigidbody"))
     {
         body->useGravity = false;
     }
-    if (SphereCollider* const collider = Add<SphereCollider>(object, "SphereCollider"))
+    if (SphereCollider* const collider = AddSphere(object, radius))
     {
-        collider->radius = radius;
         collider->isTrigger = true;
     }
 }

@@ -6,6 +6,7 @@
 
 class Component;
 class GameObject;
+class SphereCollider;
 
 namespace Interface
 {
@@ -41,6 +42,8 @@ public:
     // to 1), scaled to size; a child when parent is given.
     GameObject*       MakeSprite(GameObject* parent, const std::string& name, const std::string& textureName,
                                  const MathLib::ZVector3& position, const MathLib::ZVector3& size);
+    // A collision sphere of that radius about the object's centre.
+    SphereCollider*   AddSphere(GameObject* object, float radius);
     // A trigger sphere on a body that only moves where it is told.
     void              AddTriggerBody(GameObject* object, float radius);
     // An instance of a prefab this run saved.

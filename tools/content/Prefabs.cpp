@@ -6,7 +6,6 @@
 #include "factory/graphics/components/SpriteComponent.h"
 #include "infrastructure/DestroyTime.h"
 #include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
 #include "player/CommonShipSys.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -133,6 +132,14 @@ void AI_Explosion(ContentBuilder& builder)
     builder.SavePrefab("AI_Explosion", explosion);
 }
 
+// The shards of a fighter's shield when it breaks.
+void ShieldShatter1(ContentBuilder& builder)
+{
+    GameObject* const shards = builder.MakeObject("ShieldShatter1", cOrigin);
+    AddBurst(builder, shards, ZVector4(0.4f, 0.8f, 1.0f, 1.0f), 0.4f, 1.0f);
+    builder.SavePrefab("ShieldShatter1", shards);
+}
+
 // A debris part thrown when the fighter dies.
 void AddDebris(ContentBuilder& builder, GameObject* parent, const std::string& name, const ZVector3& position)
 {
@@ -152,10 +159,7 @@ void AI_Fighter(ContentBuilder& builder)
     GameObject* const fighter = builder.MakeObject("AI_Fighter", "Enemy", cOrigin);
     builder.AddModel(fighter, "Fighter", "FighterHull");
     builder.Add<Rigidbody>(fighter, "Rigidbody");
-    if (SphereCollider* const collider = builder.Add<SphereCollider>(fighter, "SphereCollider"))
-    {
-        collider->radius = 1.2f;
-    }
+    builder.AddSphere(fighter, 1.2f);
     if (CommonShipSys* const ship = builder.Add<CommonShipSys>(fighter, "CommonShipSys"))
     {
         ship->alignedFaction = Faction::Enemy;
@@ -181,10 +185,7 @@ void Prop(ContentBuilder& builder, const std::string& name, const std::string& m
     GameObject* const prop = builder.MakeObject(name, cOrigin);
     builder.AddModel(prop, model, material);
     builder.Add<Rigidbody>(prop, "Rigidbody");
-    if (SphereCollider* const collider = builder.Add<SphereCollider>(prop, "SphereCollider"))
-    {
-        collider->radius = radius;
-    }
+    builder.AddSphere(prop, radius);
     builder.SavePrefab(name, prop);
 }
 
@@ -199,6 +200,7 @@ void BuildPrefabs(ContentBuilder& builder)
     AI_Missile(builder);
     BoomObj(builder);
     AI_Explosion(builder);
+    ShieldShatter1(builder);
     AI_Fighter(builder);
     Prop(builder, "Asteroid", "Asteroid", "AsteroidRock", 1.0f);
     Prop(builder, "Barrel", "Barrel", "BarrelPaint", 0.8f);

@@ -23,5 +23,6 @@ int main(int argc, char** argv)
     BuildPrefabs(builder);
     BuildMainMenu(builder);
     BuildPauseMenu(builder);
+    BuildLevel1(builder);
     return builder.Failures() == 0 ? 0 : 1;
 }

@@ -66,18 +66,45 @@ void graphics::Render(float dt)
         return;
     }
     frameRecord.scene = true;
+    MarkPass("geometry");
     GeometryPass();
+    MarkPass("shadow clear");
     ClearShadowTarget();
+    MarkPass("lighting");
     LightingPass();
+    MarkPass("sky");
     DrawSkyPass();
+    MarkPass("transparent");
     DrawTransparents();
+    MarkPass("light volumes");
     DrawLightVolumes();
+    MarkPass("particles and trails");
     RenderParticles(frameLists.emitters, dt);
     RenderTrails(frameLists.trails, dt);
+    MarkPass("post-processing");
     PostProcess();
+    MarkPass("debug lines");
     DrawDebugLinePass();
+    MarkPass("2D");
     Render2D(frameLists.sprites, dt, projection, view);
+    MarkPass(nullptr);
     EndFrame();
+}
+
+void graphics::MarkPass(const char* name)
+{
+    if (passSeconds == nullptr || !HasContext())
+    {
+        return;
+    }
+    glFinish();
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (passName != nullptr)
+    {
+        (*passSeconds)[passName] += std::chrono::duration<double>(now - passStart).count();
+    }
+    passName = name;
+    passStart = now;
 }
 
 void graphics::TakeFrameLists()

@@ -16,6 +16,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -345,6 +346,10 @@ public:
     unsigned            renderCount = 0;
     unsigned            presentCount = 0;
 
+    // Set by a benchmark: Render then waits for the GPU after each pass and
+    // adds the pass's seconds here, by pass name.
+    std::map<std::string, double>* passSeconds = nullptr;
+
     std::string         primitivesFolder = "assets/primitives/";
     std::string         scenesFolder = "assets/Scenes/";
     std::string         fontsFolder = "assets/Fonts/";
@@ -361,6 +366,10 @@ private:
     bool                TakeCameraPose(GameObject* object);
     void                BuildPrimitives();
     void                DrawLineBatches();
+
+    // Closes the pass under way and opens the named one (null: none), while
+    // passSeconds is set.
+    void                MarkPass(const char* name);
 
     // The frame's passes, in the order Render runs them.
     void                TakeFrameLists();
@@ -391,6 +400,8 @@ private:
     void                DrawQuad();
 
     FrameLists          frameLists;
+    const char*         passName = nullptr;
+    std::chrono::steady_clock::time_point passStart;
     void                BuildPrograms();
     void                CreateQuad();
     void                CreateShadowTarget();

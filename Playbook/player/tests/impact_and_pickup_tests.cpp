@@ -1,11 +1,9 @@
 #include "tests/GameplayTest.h"
-#include "tests/ContactSphere.h"
 
 #include "factory/graphics/components/SpriteComponent.h"
 #include "factory/graphics/components/TextComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/Rigidbody.h"
-#include "physics/SphereCollider.h"
 #include "platform/InputSeam.h"
 #include "player/FighterFeedback.h"
 #include "player/PlayerController.h"
@@ -22,11 +20,6 @@ namespace
 {
 
 const float cStep = 1.0f / 64.0f;
-
-void Collide(GameObject* object, const float radius)
-{
-    ASSERT_NE(AddContactSphere(object, radius), nullptr);
-}
 
 // The HUD "UI" with its charge bar, five charge icons and the counter, and
 // a power-up sphere at (0, 0, -5).
@@ -58,7 +51,7 @@ protected:
     GameObject* PlacePowerUp()
     {
         GameObject* const pickUp = Spawn("PowerUp", "NONE", ZVector3(0.0f, 0.0f, -5.0f));
-        Collide(pickUp, 1.0f);
+        AddSphereBody(pickUp, 1.0f);
         EXPECT_NE(Add<PowerUp>(pickUp), nullptr);
         return pickUp;
     }
@@ -66,7 +59,7 @@ protected:
     GameObject* PlaceShip(const std::string& tag = "Player")
     {
         GameObject* const ship = Spawn("Ship", tag, ZVector3(0.0f, 0.5f, -5.0f));
-        Collide(ship, 1.0f);
+        AddSphereBody(ship, 1.0f);
         return ship;
     }
 
@@ -189,7 +182,7 @@ protected:
     {
         SetStep(cStep);
         ship = Spawn("MainCamera", "MainCamera");
-        Collide(ship, 1.0f);
+        AddSphereBody(ship, 1.0f);
         if (withController)
         {
             Spawn("Fighter");
@@ -201,7 +194,7 @@ protected:
     void PlaceScenery(const std::string& tag)
     {
         GameObject* const rock = Spawn("Scenery", tag, ZVector3());
-        Collide(rock, 20.0f);
+        AddSphereBody(rock, 20.0f);
         rock->GetComponent<Rigidbody>()->mass = 0.0f;
     }
 

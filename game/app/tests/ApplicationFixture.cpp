@@ -7,6 +7,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
+#include "tests/LoopbackSound.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -34,6 +35,75 @@ void ProbeBehaviour::Update()
     }
 }
 
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
+{
+    const uint32_t rowSize = (static_cast<uint32_t>(width) * 3u + 3u) & ~3u;
+    const uint32_t imageSize = rowSize * static_cast<uint32_t>(height);
+    uint8_t header[54] = { 'B', 'M' };
+    const auto put32 = [&header](int at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            header[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    put32(2, 54 + imageSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, imageSize);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof(header));
+    std::vector<uint8_t> row(rowSize, 0);
+    // Rows bottom-up, as glReadPixels gives them and BMP stores them.
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t from = (static_cast<size_t>(y) * width + x) * 4;
+            row[x * 3 + 0] = rgba[from + 2];
+            row[x * 3 + 1] = rgba[from + 1];
+            row[x * 3 + 2] = rgba[from + 0];
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), rowSize);
+    }
+}
+
+void ApplicationTest::StartInRunTree(Mode mode)
+{
+    namespace fs = std::filesystem;
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    char rootTemplate[] = "/tmp/brimwick-tree-XXXXXX";
+    ASSERT_NE(mkdtemp(rootTemplate), nullptr);
+    runTreeRoot = rootTemplate;
+    const fs::path root = runTreeRoot;
+    const fs::path source = ORRELUNE_SOURCE_DIR;
+    fs::create_directories(root / "Sandtable");
+    fs::create_directory_symlink(source / "shaders", root / "shaders");
+    fs::create_directory_symlink(source / "images", root / "images");
+    fs::create_directory_symlink(source / "Playbook", root / "Playbook");
+    fs::create_directory_symlink(source / "assets", root / "Sandtable" / "assets");
+    // A copy: a crash's recovery saves "_BackUpScene" into the resources.
+    fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
+    projectFolder = (root / "Sandtable").string() + "/";
+    std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
+    WorkInProjectFolder();
+
+    SoundManager& sounds = LoopbackSoundManager();
+    ResetLoopbackSound();
+    sounds.LoadAudio();
+    sounds.logCalls = true;
+
+    originalCout = std::cout.rdbuf(realCout.rdbuf());
+    platform::ShowCursor(true);
+    application = std::make_unique<Application>(projectFolder);
+    PauseMenuSystem::GetInstance().pauseLocked = true;
+}
+
 void ApplicationTest::StartApplication(Mode mode)
 {
     // The software renderer's shader-cache thread ends while the leak check
@@ -55,8 +125,7 @@ void ApplicationTest::StartApplication(Mode mode)
     platform::ShowCursor(true);
     application = std::make_unique<Application>(projectFolder);
     // The game build would switch to its main menu on the first playing
-    // frame, and no object outlives a scene change there: tests stay in the
-    // scene they build.
+    // frame: tests stay in the scene they build.
     LevelManager::GetInstance().wantedScene = GetFactory()->GetCurrentSceneName();
     // Windows of tests running beside this one take the focus, which would
     // open the pause menu.
@@ -87,7 +156,12 @@ void ApplicationTest::TearDown()
     {
         std::filesystem::current_path(startFolder);
     }
-    if (!projectFolder.empty())
+    if (!runTreeRoot.empty())
+    {
+        ResetLoopbackSound();
+        std::filesystem::remove_all(runTreeRoot);
+    }
+    else if (!projectFolder.empty())
     {
         std::filesystem::remove_all(projectFolder);
     }

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 class GameObject;
+
+// A 24-bit BMP of the RGBA rows that glReadPixels gives.
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // A behaviour that runs a test's action in its Update.
 class ProbeBehaviour : public Monobehaviour
@@ -40,6 +45,10 @@ class ApplicationTest : public ::testing::Test
 {
 protected:
     void                    StartApplication(Mode mode);
+    // As the program runs from its run tree: the checkout's shaders, images,
+    // behaviour sources and assets linked in, a copy of its resources, the working folder the
+    // project folder, and the sounds on the loopback output, logged by name.
+    void                    StartInRunTree(Mode mode);
     void                    TearDown() override;
 
     // Frames until no message is pending.
@@ -55,6 +64,7 @@ protected:
     void                    WorkInProjectFolder();
 
     std::string                     projectFolder;
+    std::string                     runTreeRoot;
     std::string                     startFolder;
     std::unique_ptr<Application>    application;
     std::ostringstream              realCout;

@@ -43,43 +43,6 @@ int CountEntriesWith(const std::vector<std::string>& items, const std::string& t
         [&text](const std::string& item) { return item.find(text) != std::string::npos; }));
 }
 
-void WriteBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
-{
-    const uint32_t rowSize = (static_cast<uint32_t>(width) * 3u + 3u) & ~3u;
-    const uint32_t imageSize = rowSize * static_cast<uint32_t>(height);
-    uint8_t header[54] = { 'B', 'M' };
-    const auto put32 = [&header](int at, uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            header[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        }
-    };
-    put32(2, 54 + imageSize);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    header[26] = 1;
-    header[28] = 24;
-    put32(34, imageSize);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof(header));
-    std::vector<uint8_t> row(rowSize, 0);
-    // Rows bottom-up, as glReadPixels gives them and BMP stores them.
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const uint8_t* const pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            row[x * 3 + 0] = pixel[2];
-            row[x * 3 + 1] = pixel[1];
-            row[x * 3 + 2] = pixel[0];
-        }
-        out.write(reinterpret_cast<const char*>(row.data()), rowSize);
-    }
-}
-
 } // namespace
 
 void ApplicationTest::PressUntil(std::initializer_list<const char*> keys, const std::function<bool()>& done)

@@ -6,13 +6,14 @@
 #include "platform/InputSeam.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
+#include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
 #include "runtime/ZTime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,29 @@ TEST_F(ApplicationTest, GameBuildStartsPlayOnItsFirstFullFrameOnceModelsAreLoade
     application->Update();
     EXPECT_EQ(behaviour.startCount, 1);
     EXPECT_EQ(behaviour.updateCount, 1);
+}
+
+// The game build enters play by itself, so it must also tell the factory it
+// plays: else the level manager's scene change destroys what is marked to
+// outlive it.
+TEST_F(ApplicationTest, GameBuildKeepsObjectsMarkedToOutliveASceneChange)
+{
+    StartApplication(Mode::Game);
+    std::ofstream(projectFolder + "Resources/Scenes/Elsewhere.txt") << "Scene:\n==============================\n";
+    ProbeBehaviour& behaviour = AddProbe();
+    GameObject* const plain = GetFactory()->CreateGameObject("Plain", false);
+    GetFactory()->AddComponent(plain, "Transform", false);
+    RunUntilPlaying();
+    EXPECT_EQ(GetFactory()->GetPlayState(), 1);
+
+    LevelManager::GetInstance().wantedScene = "Elsewhere";
+    application->Update();
+    EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "Elsewhere");
+    EXPECT_EQ(GetFactory()->FindGameObject("Probe"), probeOwner);
+    EXPECT_EQ(GetFactory()->FindGameObject("Plain"), nullptr);
+    const int updates = behaviour.updateCount;
+    application->Update();
+    EXPECT_EQ(behaviour.updateCount, updates + 1);
 }
 
 TEST_F(ApplicationTest, BehaviourActivatedDuringPlayStartsThenUpdates)

@@ -2,7 +2,10 @@
 // and play by name is there, so they never reach their missing-content path.
 
 #include "physics/Rigidbody.h"
+#include "cutscenes/CutSceneL1S1toS2.h"
+#include "infrastructure/MarkerTrigger.h"
 #include "player/CommonShipSys.h"
+#include "platform/InputSeam.h"
 #include "runtime/Transform.h"
 #include "tests/GameplayTest.h"
 #include "tests/LoopbackSound.h"
@@ -89,6 +92,51 @@ TEST_F(CommittedContentInPlay, AMissileHomesInAndExplodesWithNoMissingContent)
     EXPECT_TRUE(Sounded("AI_MissileExplosion"));
     EXPECT_TRUE(Sounded("AI_MissileWarning_1"));
     EXPECT_EQ(Output(), "");
+}
+
+
+// The first stage of level one on the harness: the fighters hunt the player
+// and their bolts wear its hull down; hit in turn (the player's guns stand
+// in), each breaks apart; flown on at full boost, the ship passes the three
+// checkpoints, a chime at each that shows the next, and starts the cutscene.
+TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
+{
+    std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
+    std::ostringstream scene;
+    scene << in.rdbuf();
+    WriteScene("Level1S1", scene.str());
+    SetStep(1.0f / 64.0f);
+    ASSERT_TRUE(LoadScene("Level1S1"));
+    // The program's camera follows the scene's, which looks along +z.
+    SetCamera(MathLib::ZVector3(), MathLib::ZVector3(0.0f, 0.0f, 1.0f), MathLib::ZVector3(0.0f, 1.0f, 0.0f));
+    InputSeam::MoveMouse(320, 240);
+    BeginPlay();
+    CommonShipSys* const ship = Find("MainCamera")->GetComponent<CommonShipSys>();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(GetFactory()->FindGameObjects("AI_Fighter").size(), 3u);
+
+    EXPECT_LT(RunUntil([ship] { return ship->currHullHealth < ship->maxHullHealth; }, 64 * 20), 64 * 20);
+    EXPECT_TRUE(Sounded("AI_LaserFire"));
+    EXPECT_FALSE(SoundCalls("AI_LaserHit_1").empty());
+
+    const auto hitEveryFighter = [] {
+        const std::vector<GameObject*> fighters = GetFactory()->FindGameObjects("AI_Fighter");
+        for (GameObject* const fighter : fighters)
+        {
+            fighter->GetComponent<CommonShipSys>()->TakeDamage(10.0f, CommonShipSys::cBulletDamage);
+        }
+        return fighters.empty();
+    };
+    EXPECT_LT(RunUntil(hitEveryFighter, 64 * 5), 64 * 5);
+    EXPECT_FALSE(GetFactory()->FindGameObjects("BoomObj").empty());
+
+    InputSeam::PressKey("w");
+    InputSeam::PressKey("shift");
+    MarkerTrigger* const markers = Find("AllScripts")->GetComponent<MarkerTrigger>();
+    EXPECT_LT(RunUntil([markers] { return markers->currentTrigger >= 3; }, 64 * 30), 64 * 30);
+    EXPECT_EQ(SoundCalls("Checkpoint").size(), 2u);
+    EXPECT_TRUE(Find("AllScripts")->GetComponent<CutSceneL1S1toS2>()->active);
+    EXPECT_EQ(Output().find(": no "), std::string::npos) << Output();
 }
 
 }

@@ -392,12 +392,17 @@ bool HasTexture(const std::string& name)
 TEST(CommittedContent, HoldsWhatTheEngineAndTheBehavioursLookUp)
 {
     for (const char* const prefab : { "White", "SplashScreen", "PauseMenu2", "PathPt", "LaserProj", "AI_Missile",
-                                      "BoomObj", "AI_Explosion", "AI_Fighter", "MainMenu_Panel", "AllMainMenuButtons" })
+                                      "BoomObj", "AI_Explosion", "AI_Fighter", "MainMenu_Panel", "AllMainMenuButtons",
+                                      "ShieldShatter1", "TargetReticle" })
     {
         EXPECT_TRUE(HasFile(cResources / "Prefabs" / (std::string(prefab) + ".PREFAB"))) << prefab;
     }
     EXPECT_TRUE(HasFile(cResources / "Scenes" / "ZQ_MainMenu.txt"));
+    EXPECT_TRUE(HasFile(cResources / "Scenes" / "Level1S1.txt"));
     for (const char* const sound : { "rotate", "Loading", "BossBGM", "Checkpoint", "AI_LaserFire", "AI_MissileFire",
+                                     "AI_LaserHit_1", "ShieldShatter", "Flight_Start", "Flight_Loop", "Flight_End",
+                                     "BOOST_LOOP", "BOOST_END", "BGM_Level1", "BGM_NEW_ENEMY_WAKE_UP",
+                                     "BGM_INTENSE_2", "BGM_OMNIOUS_3",
                                      "AI_MissileExplosion", "AI_MissileWarning_1", "AI_MovementLoop_Long",
                                      "AI_MovementLoop_Short", "BGM_Menu", "Btn_hover", "Btn_start_pressed",
                                      "launch_countdown", "launch_blast_off" })
@@ -407,7 +412,9 @@ TEST(CommittedContent, HoldsWhatTheEngineAndTheBehavioursLookUp)
     for (const char* const texture : { "default_normal", "x_pos", "x_neg", "y_pos", "y_neg", "z_pos", "z_neg",
                                        "StartBtn_In", "startBtn_selected", "settingsBtn_in", "settings_selected",
                                        "creditsBtn_in", "creditsBtn_selected", "quitBtn_in", "quitBtn_selected",
-                                       "orrelune_sus", "ChargeBulletUp", "arrow", "target", "waypoint", "White" })
+                                       "orrelune_sus", "ChargeBulletUp", "arrow", "target", "waypoint", "White",
+                                       "HpBar", "WeaponMarker", "KineticIcon", "LaserIcon", "MissileIcon", "WarpUI",
+                                       "GlitchPlayerHP", "ChargeDia", "HpBarBack", "Heart", "crosshair", "particle" })
     {
         EXPECT_TRUE(HasTexture(texture) || FramesOf(texture) > 0) << texture;
     }

@@ -1,0 +1,236 @@
+// The game build played from its start through the program's own frame, on
+// the committed content: the splash and loading, the main menu, then the
+// first stage of level one flown by a scripted player. Everything asserted
+// is what a player sees or hears by name; the screenshots only have to show
+// more than the clear colour.
+
+#include "app/tests/ApplicationFixture.h"
+
+#include "app/MainLoop.h"
+#include "app/PlayState.h"
+#include "cutscenes/CutSceneL1S1toS2.h"
+#include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/SpriteComponent.h"
+#include "infrastructure/MarkerTrigger.h"
+#include "platform/InputSeam.h"
+#include "platform/SoundManager.h"
+#include "platform/SystemWindow.h"
+#include "player/CommonShipSys.h"
+#include "runtime/FactoryInterface.h"
+#include "runtime/GameObject.h"
+#include "runtime/LevelManager.h"
+#include "runtime/ZTime.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+const float cStep = 1.0f / 64.0f;
+const int   cFramesPerSecond = 64;
+// A picture of the clear colour alone, or of one flat sprite over it, has
+// no more.
+const size_t cFewColours = 16;
+
+class PlaythroughTest : public ApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        ZTime::SetFixedStep(cStep);
+        // The software renderer clears the whole shadow target every frame,
+        // though nothing is drawn into it; a small one keeps the test quick.
+        graphics& renderer = graphics::GetInstance();
+        savedShadowSize = { renderer.shadowWidth, renderer.shadowHeight };
+        renderer.shadowWidth = 256;
+        renderer.shadowHeight = 256;
+        screenshotFolder = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(screenshotFolder);
+        StartInRunTree(Mode::Game);
+        // What the program's main does before its first frame.
+        GetFactory()->Init();
+        GetFactory()->PushUndoState(1);
+        LevelManager::GetInstance().wantedScene = "ZQ_MainMenu";
+    }
+
+    void TearDown() override
+    {
+        InputSeam::Clear();
+        ZTime::ClearFixedStep();
+        ApplicationTest::TearDown();
+        graphics::GetInstance().shadowWidth = savedShadowSize.first;
+        graphics::GetInstance().shadowHeight = savedShadowSize.second;
+    }
+
+    // One frame of the program under its crash guard, noting each scene it
+    // shows.
+    void Frame()
+    {
+        RunGuardedFrame(*application);
+        const std::string scene = GetFactory()->GetCurrentSceneName();
+        if (CurrentPlayState() == Playing && (scenes.empty() || scenes.back() != scene))
+        {
+            scenes.push_back(scene);
+        }
+    }
+
+    void RunSeconds(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * cFramesPerSecond); ++frame)
+        {
+            Frame();
+        }
+    }
+
+    // Frames until done() holds, at most the given seconds; whether it held.
+    bool RunUntil(const std::function<bool()>& done, float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * cFramesPerSecond); ++frame)
+        {
+            if (done())
+            {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    std::vector<GameObject*> Live(const std::string& name) const
+    {
+        return GetFactory()->FindGameObjects(name);
+    }
+
+    int PlayCount(const std::string& name) const
+    {
+        const std::vector<SoundCall>& calls = SoundManager::GetInstance().callLog;
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&name](const SoundCall& call)
+        {
+            return call.kind == SoundCall::Play && call.name == name;
+        }));
+    }
+
+    // The next frame's picture, read before it is presented, kept beside the
+    // tests as a CI artifact; the number of distinct colours in it.
+    size_t Screenshot(const std::string& name)
+    {
+        graphics& renderer = graphics::GetInstance();
+        renderer.Render(0.0f);
+        std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        WriteBmp((screenshotFolder / (name + ".bmp")).string(), renderer.width, renderer.height, pixels);
+        std::set<uint32_t> colours;
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4)
+        {
+            colours.insert(static_cast<uint32_t>(pixels[at]) << 16 | static_cast<uint32_t>(pixels[at + 1]) << 8 |
+                           pixels[at + 2]);
+        }
+        return colours.size();
+    }
+
+    // The cursor in the middle of the window steers straight on.
+    void CentreCursor()
+    {
+        int width = 0;
+        int height = 0;
+        platform::GetWindowSize(application->windowManager.windows.front(), &width, &height);
+        InputSeam::MoveMouse(width / 2, height / 2);
+    }
+
+    std::string MissingContent() const
+    {
+        std::string found;
+        std::string line;
+        std::istringstream lines(realCout.str());
+        while (std::getline(lines, line))
+        {
+            if (line.find(": no ") != std::string::npos || line.find("Error") != std::string::npos)
+            {
+                found += line + "\n";
+            }
+        }
+        return found;
+    }
+
+    std::filesystem::path    screenshotFolder;
+    std::vector<std::string> scenes;
+    std::pair<int, int>      savedShadowSize;
+};
+
+TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelOne)
+{
+    DrainMessages();
+    ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
+    // A small picture keeps the software renderer quick; the frame is the
+    // same at any size.
+    graphics::GetInstance().ChangeResolution(320, 180);
+    graphics::GetInstance().Resize(320, 180);
+    RunSeconds(2.0f);
+    EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "ZQ_MainMenu");
+    EXPECT_NE(GetFactory()->FindGameObject("AllMainMenuButtons"), nullptr);
+    EXPECT_GT(Screenshot("ZQ_MainMenu"), cFewColours);
+
+    // The menu's launch writes the stage as the wanted scene; the level
+    // manager switches to it in the same frame.
+    LevelManager::GetInstance().wantedScene = "Level1S1";
+    CentreCursor();
+    Frame();
+    ASSERT_EQ(GetFactory()->GetCurrentSceneName(), "Level1S1");
+    EXPECT_EQ(Live("AI_Fighter").size(), 3u);
+
+    // Idling, the fighters come for the player and shoot it; the hull bar
+    // follows.
+    CommonShipSys* const ship = GetFactory()->FindGameObject("MainCamera")->GetComponent<CommonShipSys>();
+    ASSERT_NE(ship, nullptr);
+    RunSeconds(2.0f);
+    EXPECT_GT(Screenshot("Level1S1"), cFewColours);
+    EXPECT_TRUE(RunUntil([ship] { return ship->currHullHealth < ship->maxHullHealth; }, 20.0f));
+    EXPECT_GT(PlayCount("AI_LaserFire"), 0);
+    EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
+    RunSeconds(0.5f);
+    const SpriteComponent* const bar = GetFactory()->FindGameObject("HpBar")->GetComponent<SpriteComponent>();
+    EXPECT_GT(bar->currentFrame, 0);
+
+    // The player's guns stand in here: each fighter takes hits until its
+    // shield and hull are gone and it breaks apart.
+    const size_t fighters = Live("AI_Fighter").size();
+    EXPECT_TRUE(RunUntil([this] {
+        const std::vector<GameObject*> live = Live("AI_Fighter");
+        for (GameObject* const fighter : live)
+        {
+            fighter->GetComponent<CommonShipSys>()->TakeDamage(10.0f, CommonShipSys::cBulletDamage);
+        }
+        return live.empty();
+    }, 5.0f));
+    EXPECT_EQ(fighters, 3u);
+    EXPECT_FALSE(Live("BoomObj").empty());
+
+    // Full boost through the three checkpoints, a chime at each that shows
+    // the next; past the last the stage's cutscene is under way.
+    InputSeam::PressKey("w");
+    InputSeam::PressKey("shift");
+    GameObject* const scripts = GetFactory()->FindGameObject("AllScripts");
+    MarkerTrigger* const markers = scripts->GetComponent<MarkerTrigger>();
+    EXPECT_TRUE(RunUntil([markers] { return markers->currentTrigger >= 3; }, 20.0f));
+    EXPECT_EQ(PlayCount("Checkpoint"), 2);
+    EXPECT_GT(PlayCount("BOOST_LOOP"), 0);
+    EXPECT_TRUE(scripts->GetComponent<CutSceneL1S1toS2>()->active);
+
+    EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S1" }));
+    EXPECT_EQ(MissingContent(), "");
+}
+
+} // namespace
