@@ -3,7 +3,7 @@
 #include "factory/graphics/Graphics.h"
 #include "math/Random.h"
 #include "physics/PhysicsSystem.h"
-#include "physics/SphereCollider.h"
+#include "tests/ContactSphere.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
 #include "runtime/PauseMenuSystem.h"
@@ -192,12 +192,7 @@ GameObject* GameplayTest::Spawn(const std::string& name, const std::string& tag,
 
 void GameplayTest::AddSphereBody(GameObject* object, const float radius)
 {
-    GetFactory()->AddComponent(object, "Rigidbody", false);
-    SphereCollider* const sphere =
-        dynamic_cast<SphereCollider*>(GetFactory()->AddComponent(object, "SphereCollider", false));
-    ASSERT_NE(sphere, nullptr);
-    sphere->m_sphere.mRadius = radius;
-    sphere->Init();
+    ASSERT_NE(AddContactSphere(object, radius), nullptr);
 }
 
 GameObject* GameplayTest::Find(const std::string& name) const

@@ -5,6 +5,7 @@
 // there.
 
 #include "factory/graphics/DdsReader.h"
+#include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/MaterialComponent.h"
 #include "factory/scenefbx/SceneFBX.h"
 #include "platform/Process.h"
@@ -116,6 +117,10 @@ protected:
     {
         ASSERT_FALSE(folder.path.empty());
         fs::copy(cResources, folder.path, fs::copy_options::recursive);
+        // A sprite's pixel place follows the window's size: the builder saves
+        // with no window, and a harness case run before this one left its own.
+        graphics::GetInstance().width = 0;
+        graphics::GetInstance().height = 0;
         FactoryTestAccess::Reset();
         factory.RegisterCoreComponents();
         factory.RedirectResourceFolder("Resources", folder.path.string());
