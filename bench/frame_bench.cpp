@@ -263,7 +263,7 @@ bool StartRenderer(const BenchTree&)
     return cube.LoadScene("");
 }
 
-const char* const STAGES[] = { "ZQ_MainMenu", "Level1S1" };
+const char* const STAGES[] = { "ZQ_MainMenu", "Level1S1", "Level1S3", "Level1S3_2" };
 const int cStageFrames = 600;
 const int cPassFrames = 120;
 const double cBudgetMs = 16.7;
