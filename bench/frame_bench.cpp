@@ -263,7 +263,7 @@ bool StartRenderer(const BenchTree&)
     return cube.LoadScene("");
 }
 
-const char* const STAGES[] = { "ZQ_MainMenu", "Level1S1" };
+const char* const STAGES[] = { "ZQ_MainMenu", "Level1S1", "Level1S3", "Level1S3_2" };
 const int cStageFrames = 600;
 const int cPassFrames = 120;
 const double cBudgetMs = 16.7;
@@ -368,8 +368,15 @@ int MeasureStages()
     std::printf("stage frames: %d fixed steps of 1/64 s each, the program's frame\n", cStageFrames);
     const char* slowest = nullptr;
     double slowestMean = 0.0;
+    // FRAME_BENCH_STAGES="Level1S3 Level1S3_2" times only those: a stage
+    // costs minutes on the software renderer.
+    const char* const only = std::getenv("FRAME_BENCH_STAGES");
     for (const char* const stage : STAGES)
     {
+        if (only != nullptr && (" " + std::string(only) + " ").find(" " + std::string(stage) + " ") == std::string::npos)
+        {
+            continue;
+        }
         if (!ReachStage(application, stage))
         {
             std::printf("%-14s not reached\n", stage);

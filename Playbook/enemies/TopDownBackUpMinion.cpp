@@ -147,7 +147,10 @@ void TopDownBackUpMinion::Start()
     Interface::FactoryInterface* const factory = GetFactory();
     player = factory->FindGameObjectHandleWithTag("Player");
     cameraTransit = factory->FindGameObjectHandleWithTag("MainCamera");
-    enemyShip = factory->FindGameObjectHandleWithTag("Enemy");
+    // A minion with a hull of its own dies of its own wounds; with several
+    // minions in a stage, the first "Enemy" would be everyone's hull.
+    enemyShip = owner->GetComponent<CommonShipSys>() != nullptr ? factory->GetGameObjectHandleByID(owner->id)
+                                                                 : factory->FindGameObjectHandleWithTag("Enemy");
     enemyStates = factory->FindGameObjectHandleWithTag("EnemyStates");
     shieldObject = factory->InstantiatePrefabHandle(shieldPrefab);
     if (shieldObject == nullptr)

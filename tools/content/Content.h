@@ -9,3 +9,6 @@ void BuildPrefabs(ContentBuilder& builder);
 void BuildMainMenu(ContentBuilder& builder);
 void BuildPauseMenu(ContentBuilder& builder);
 void BuildLevel1(ContentBuilder& builder);
+void BuildLevel1TopDown(ContentBuilder& builder);
+// The player's HUD, shared by the stages of level one.
+void PlayerHud(ContentBuilder& builder);

@@ -84,6 +84,8 @@ void PlayerShip(ContentBuilder& builder)
     SpriteOn(lines)->color = ZVector4(1.0f, 1.0f, 1.0f, 0.0f);
 }
 
+} // namespace
+
 // The hull bar, the weapon icons and marker, the charge gauge and the hearts;
 // the targeting HUD's hit marker and the boundary warning.
 void PlayerHud(ContentBuilder& builder)
@@ -131,6 +133,9 @@ void PlayerHud(ContentBuilder& builder)
     GameObject* const warning = HudSprite(builder, nullptr, "WarningUI", "White", 0.0f, 0.0f, 2.0f, 2.0f);
     SpriteOn(warning)->color = ZVector4(1.0f, 0.1f, 0.1f, 0.0f);
 }
+
+namespace
+{
 
 // A checkpoint: a billboard in the world.
 void Checkpoint(ContentBuilder& builder, const std::string& name, const ZVector3& position)

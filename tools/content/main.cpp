@@ -24,5 +24,6 @@ int main(int argc, char** argv)
     BuildMainMenu(builder);
     BuildPauseMenu(builder);
     BuildLevel1(builder);
+    BuildLevel1TopDown(builder);
     return builder.Failures() == 0 ? 0 : 1;
 }

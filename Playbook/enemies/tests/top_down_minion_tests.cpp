@@ -180,6 +180,36 @@ TEST_F(TopDownMinionTest, TheDeathSequenceRunsOnceAndLeavesTheMinionFarAway)
     EXPECT_EQ(minionObject->GetComponent<Transform>()->m_position, ZVector3(1e7f, 1e7f, 1e7f));
 }
 
+// Three minions, each tagged "Enemy" with a hull of its own: the one whose
+// hull runs out dies, the others fight on.
+TEST_F(TopDownMinionTest, AMinionWithItsOwnHullDiesOfItsOwnWoundsOnly)
+{
+    BuildStage();
+    std::vector<CommonShipSys*> hulls;
+    std::vector<GameObject*>    minions;
+    for (const char* const name : { "Left", "Middle", "Right" })
+    {
+        GameObject* const object = Spawn(name, "Enemy", cMinionAt);
+        hulls.push_back(Add<CommonShipSys>(object));
+        hulls.back()->maxHullHealth = 40.0f;
+        Add<TopDownBackUpMinion>(object)->ENEMY_NAME = name;
+        minions.push_back(object);
+    }
+    tracker->enemy1 = "Left";
+    tracker->enemy2 = "Middle";
+    tracker->enemy3 = "Right";
+    BeginPlay();
+    RunFrames(10);
+    hulls[1]->currHullHealth = 0.0f;
+    RunFrames(2);
+    EXPECT_EQ(minions[0]->GetComponent<Transform>()->m_position, cMinionAt);
+    EXPECT_EQ(minions[1]->GetComponent<Transform>()->m_position, ZVector3(1e7f, 1e7f, 1e7f));
+    EXPECT_EQ(minions[2]->GetComponent<Transform>()->m_position, cMinionAt);
+    EXPECT_EQ(SoundCalls("SFX_DVA_POST_EXPLODE").size(), 1u);
+    EXPECT_EQ(ship->currHullHealth, ship->maxHullHealth) << "the stage's first \"Enemy\" is untouched";
+    EXPECT_EQ(Find("White"), nullptr) << "two names are still to come";
+}
+
 TEST_F(TopDownMinionTest, WithoutItsPartnersItSaysSoOnceAndFiresNothing)
 {
     BuildStage(false);

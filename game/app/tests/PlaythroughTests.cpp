@@ -8,6 +8,7 @@
 
 #include "app/MainLoop.h"
 #include "app/PlayState.h"
+#include "cutscenes/CamTransit.h"
 #include "cutscenes/CutSceneL1S1toS2.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
@@ -16,6 +17,8 @@
 #include "platform/SoundManager.h"
 #include "platform/SystemWindow.h"
 #include "player/CommonShipSys.h"
+#include "player/FlatController.h"
+#include "runtime/Transform.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
@@ -235,6 +238,147 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     EXPECT_TRUE(scripts->GetComponent<CutSceneL1S1toS2>()->active);
 
     EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S1" }));
+    EXPECT_EQ(MissingContent(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The top-down stage of level one. The camera rig's flight into its mode is
+// not built, so the test lands the ship on the plane as the rig would on
+// arrival; the rest is the stage's own: the minions fan bolts at the ship,
+// the gun's micro-missiles home on them, and when all three are down the
+// white fades in and the stage hands over to its second half, where the
+// champion fish falls and the stage after (not built yet) is asked for.
+TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
+{
+    DrainMessages();
+    ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
+    graphics::GetInstance().ChangeResolution(320, 180);
+    graphics::GetInstance().Resize(320, 180);
+    LevelManager::GetInstance().wantedScene = "Level1S3";
+    CentreCursor();
+    Frame();
+    ASSERT_EQ(GetFactory()->GetCurrentSceneName(), "Level1S3");
+    Frame();
+    GameObject* const player = GetFactory()->FindGameObject("Player");
+    ASSERT_NE(player, nullptr);
+    FlatController* const flat = player->GetComponent<FlatController>();
+    CommonShipSys* const hull = player->GetComponent<CommonShipSys>();
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(hull, nullptr);
+    // What the rig writes when it arrives in its top-down mode: the mode,
+    // the camera's up on the screen (+z), the ship released.
+    CamTransit* const rig = GetFactory()->FindGameObject("MainCamera")->GetComponent<CamTransit>();
+    ASSERT_NE(rig, nullptr);
+    rig->mode = 3;
+    rig->up = MathLib::ZVector3(0.0f, 0.0f, 1.0f);
+    flat->inTransit = false;
+    flat->arrivedMode = 1;
+
+    // Flown right and back, the ship follows on the plane.
+    const float startX = player->GetComponent<Transform>()->m_position.x;
+    InputSeam::PressKey("d");
+    RunSeconds(0.5f);
+    InputSeam::ReleaseKey("d");
+    // The screen's right is the world's -x, seen from above with +z up.
+    const float rightward = player->GetComponent<Transform>()->m_position.x - startX;
+    EXPECT_LT(rightward, -1.0f);
+
+    // The minions' volleys reach the ship and the hull bar shows it.
+    EXPECT_TRUE(RunUntil([hull] { return hull->currHullHealth < hull->maxHullHealth; }, 15.0f));
+    EXPECT_GT(PlayCount("Explosion_4"), 0);
+    EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
+    RunSeconds(0.5f);
+    EXPECT_GT(GetFactory()->FindGameObject("HpBar")->GetComponent<SpriteComponent>()->currentFrame, 0);
+    EXPECT_GT(Screenshot("Level1S3"), cFewColours);
+
+    // Firing under each minion in turn until it breaks apart.
+    InputSeam::PressMouseButton("left");
+    for (const char* const name : { "MinionMiddle", "MinionLeft", "MinionRight" })
+    {
+        SCOPED_TRACE(name);
+        GameObject* const minion = GetFactory()->FindGameObject(name);
+        ASSERT_NE(minion, nullptr);
+        const MathLib::ZVector3 target = minion->GetComponent<Transform>()->m_position;
+        CommonShipSys* const minionHull = minion->GetComponent<CommonShipSys>();
+        const float before = minionHull->currHullHealth;
+        EXPECT_TRUE(RunUntil([&] {
+            const float x = player->GetComponent<Transform>()->m_position.x;
+            InputSeam::ReleaseKey("a");
+            InputSeam::ReleaseKey("d");
+            if (x < target.x - 1.0f)
+            {
+                InputSeam::PressKey("a");
+            }
+            else if (x > target.x + 1.0f)
+            {
+                InputSeam::PressKey("d");
+            }
+            return minion->GetComponent<Transform>()->m_position.x > 1e6f;
+        }, 8.0f)) << "hull " << minionHull->currHullHealth << " of " << before;
+    }
+    InputSeam::ReleaseMouseButton("left");
+    EXPECT_GT(PlayCount("NFIRE_1") + PlayCount("NFIRE_2") + PlayCount("NFIRE_3") + PlayCount("NFIRE_4") +
+                  PlayCount("NFIRE_5") + PlayCount("NFIRE_6") + PlayCount("NFIRE_7") + PlayCount("NFIRE_8"),
+              0);
+    EXPECT_EQ(PlayCount("SFX_DVA_POST_EXPLODE"), 3);
+
+    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "Level1S3_2"; }, 5.0f));
+    Frame();
+
+    // The second half: the champion fish sweeps across the top; the gun
+    // brings its hull down, and then the sound fades and the next stage is
+    // asked for.
+    GameObject* const ship = GetFactory()->FindGameObject("Player");
+    ASSERT_NE(ship, nullptr);
+    GameObject* const fish = GetFactory()->FindGameObject("TriggeredEnemy");
+    ASSERT_NE(fish, nullptr);
+    CamTransit* const secondRig = GetFactory()->FindGameObject("MainCamera")->GetComponent<CamTransit>();
+    secondRig->mode = 3;
+    secondRig->up = MathLib::ZVector3(0.0f, 0.0f, 1.0f);
+    ship->GetComponent<FlatController>()->inTransit = false;
+    ship->GetComponent<FlatController>()->arrivedMode = 1;
+    const MathLib::ZVector3 fishStart = fish->GetComponent<Transform>()->m_position;
+    RunSeconds(1.0f);
+    EXPECT_GT(Screenshot("Level1S3_2"), cFewColours);
+    EXPECT_GT(Distance(fish->GetComponent<Transform>()->m_position, fishStart), 1.0f) << "the fish swims";
+    CommonShipSys* const fishHull = fish->GetComponent<CommonShipSys>();
+    InputSeam::PressMouseButton("left");
+    float lastFishHull = fishHull->currHullHealth;
+    EXPECT_TRUE(RunUntil([&lastFishHull] {
+        if (LevelManager::GetInstance().wantedScene == "Level1S4")
+        {
+            return true;
+        }
+        // Looked up each frame: the stage's end removes them.
+        GameObject* const flyer = GetFactory()->FindGameObject("Player");
+        GameObject* const target = GetFactory()->FindGameObject("TriggeredEnemy");
+        if (flyer == nullptr || target == nullptr)
+        {
+            return false;
+        }
+        lastFishHull = target->GetComponent<CommonShipSys>()->currHullHealth;
+        const float x = flyer->GetComponent<Transform>()->m_position.x;
+        const float fishX = target->GetComponent<Transform>()->m_position.x;
+        InputSeam::ReleaseKey("a");
+        InputSeam::ReleaseKey("d");
+        InputSeam::PressKey(x < fishX ? "a" : "d");
+        return false;
+    }, 20.0f)) << "fish hull " << lastFishHull;
+    InputSeam::ReleaseMouseButton("left");
+    InputSeam::ReleaseKey("a");
+    InputSeam::ReleaseKey("d");
+    EXPECT_LE(lastFishHull, 0.0f);
+    EXPECT_GT(PlayCount("LH1_L1") + PlayCount("LH2_L1") + PlayCount("LH3_L1") + PlayCount("LH4_L1"), 0);
+
+    // The stage after it is not built yet: the loader says so and the
+    // program goes on.
+    RunSeconds(0.25f);
+    EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S3", "Level1S3_2", "Level1S4" }));
+    EXPECT_NE(realCout.str().find("Level1S4.txt"), std::string::npos);
     EXPECT_EQ(MissingContent(), "");
 }
 
