@@ -60,6 +60,12 @@ void ShipGun(ContentBuilder& builder, GameObject* ship, const std::string& name,
     GameObject* const gun = builder.MakeChild(ship, name, position);
     gun->tag = tag;
     AddGunBarrels(builder, gun);
+    // A barrel fires along its own z, the camera looks along its -z: turned
+    // about, an unaimed shot goes where the player looks.
+    if (Transform* const transform = gun->GetComponent<Transform>())
+    {
+        transform->m_rotationAxis = ZVector3(0.0f, 180.0f, 0.0f);
+    }
 }
 
 // The ship is the camera in free flight: the thrust pushes the camera's body,
