@@ -149,8 +149,11 @@ void WeaponsController::Start()
 
     Bind(leftBarrel, GetFactory()->FindGameObjectHandleWithTag("LeftBarrel"));
     Bind(rightBarrel, GetFactory()->FindGameObjectHandleWithTag("RightBarrel"));
-    leftBarrel.homePosition = leftBarrel.transform != nullptr ? leftBarrel.transform->m_position : ZVector3();
-    rightBarrel.homePosition = rightBarrel.transform != nullptr ? rightBarrel.transform->m_position : ZVector3();
+    for (BarrelSlot* const slot : { &leftBarrel, &rightBarrel })
+    {
+        slot->homePosition = slot->transform != nullptr ? slot->transform->m_position : ZVector3();
+        slot->homeRotation = slot->transform != nullptr ? slot->transform->m_rotationAxis : ZVector3();
+    }
     if (!HasBothBarrels())
     {
         missing.Report(cName, "objects tagged \"LeftBarrel\" and \"RightBarrel\": nothing fires, and a selection "
@@ -435,7 +438,8 @@ void WeaponsController::Attach()
         if (slot->transform != nullptr)
         {
             slot->transform->m_position = slot->homePosition;
-            slot->transform->m_rotationAxis = ZVector3();
+            // A gun body mounted turned keeps pointing where it did.
+            slot->transform->m_rotationAxis = slot->homeRotation;
             slot->transform->m_scale = slot->transform->m_scale * 10.0f;
         }
     }

@@ -22,8 +22,9 @@ enum WeaponType : int
 struct BarrelSlot
 {
     GameObject*       object = nullptr;
-    // Its place on the ship.
+    // Its place and turn on the ship.
     MathLib::ZVector3 homePosition;
+    MathLib::ZVector3 homeRotation;
     Rigidbody*        body = nullptr;
     Transform*        transform = nullptr;
     // The object is read through it each frame: it may be destroyed.

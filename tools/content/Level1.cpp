@@ -53,12 +53,31 @@ void TargetReticle(ContentBuilder& builder)
     builder.SavePrefab("TargetReticle", reticle);
 }
 
+// A gun body on the ship, tagged for the weapons to find it.
+void ShipGun(ContentBuilder& builder, GameObject* ship, const std::string& name, const std::string& tag,
+             const ZVector3& position)
+{
+    GameObject* const gun = builder.MakeChild(ship, name, position);
+    gun->tag = tag;
+    AddGunBarrels(builder, gun);
+    // A barrel fires along its own z, the camera looks along its -z: turned
+    // about, an unaimed shot goes where the player looks.
+    if (Transform* const transform = gun->GetComponent<Transform>())
+    {
+        transform->m_rotationAxis = ZVector3(0.0f, 180.0f, 0.0f);
+    }
+}
+
 // The ship is the camera in free flight: the thrust pushes the camera's body,
-// the model "Fighter" hangs in front of it. The camera carries the player's
-// health, weapons record and targeting, and is what the enemies hunt.
+// the model "Fighter" hangs in front of it, the two gun bodies beside it. The
+// camera carries the player's health, weapons and targeting, and is what the
+// enemies hunt. It sits in a rig that stays put, whose axes the weapon
+// switch throws the gun bodies along.
 void PlayerShip(ContentBuilder& builder)
 {
-    GameObject* const camera = builder.MakeObject("MainCamera", "Player", cOrigin);
+    GameObject* const rig = builder.MakeObject("ShipRig", cOrigin);
+    GameObject* const camera = builder.MakeChild(rig, "MainCamera", cOrigin);
+    camera->tag = "Player";
     camera->GetComponent<Transform>()->m_rotationAxis = ZVector3(180.0f, 0.0f, 0.0f);
     builder.Add<CameraComponent>(camera, "CameraComponent");
     if (Rigidbody* const body = builder.Add<Rigidbody>(camera, "Rigidbody"))
@@ -78,6 +97,8 @@ void PlayerShip(ContentBuilder& builder)
 
     GameObject* const fighter = builder.MakeChild(camera, "Fighter", ZVector3(0.0f, -1.5f, -4.0f));
     builder.AddModel(fighter, "PlayerShip", "ShipHull");
+    ShipGun(builder, camera, "GunLeft", "LeftBarrel", ZVector3(1.6f, -1.4f, -3.5f));
+    ShipGun(builder, camera, "GunRight", "RightBarrel", ZVector3(-1.6f, -1.4f, -3.5f));
 
     GameObject* const lines = builder.MakeSprite(nullptr, "SpeedLine", "particle", cOrigin, ZVector3(2.0f, 2.0f, 1.0f));
     SpriteOn(lines)->fullScreen = true;
@@ -218,5 +239,6 @@ void Level1S1(ContentBuilder& builder)
 void BuildLevel1(ContentBuilder& builder)
 {
     TargetReticle(builder);
+    BuildWeaponPrefabs(builder);
     Level1S1(builder);
 }

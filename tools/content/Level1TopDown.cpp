@@ -290,7 +290,6 @@ void BuildLevel1TopDown(ContentBuilder& builder)
     Bob2(builder);
     Flash(builder, "C_exp2", "spark", 2.0f, 0.6f);
     Flash(builder, "superExp", "spark", 4.0f, 0.8f);
-    Flash(builder, "SmallSparks", "spark", 5.0f, 1.0f);
     TDArcProjectiles(builder);
     BulwarkShieldPrefab(builder);
     PowerUpPrefabs(builder);

@@ -2,11 +2,20 @@
 
 #include "ContentBuilder.h"
 
+#include "factory/graphics/components/LightComponent.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "factory/graphics/components/SpriteComponent.h"
 #include "infrastructure/DestroyTime.h"
 #include "physics/Rigidbody.h"
 #include "player/CommonShipSys.h"
+#include "player/KineticBarrel.h"
+#include "player/KineticProjectile.h"
+#include "player/LaserBarrel.h"
+#include "player/LazerProjectile.h"
+#include "player/MissleBarrel.h"
+#include "player/MissleSwarm.h"
+#include "ui/BarrelFlash.h"
+#include "ui/DelayedLazerImpact.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 
@@ -189,7 +198,130 @@ void Prop(ContentBuilder& builder, const std::string& name, const std::string& m
     builder.SavePrefab(name, prop);
 }
 
+// The light each barrel lights for a shot; the flash darkens it again.
+void BarrelFlashPrefab(ContentBuilder& builder)
+{
+    GameObject* const flash = builder.MakeObject("BarrelFlash", cOrigin);
+    if (LightComponent* const light = builder.Add<LightComponent>(flash, "LightComponent"))
+    {
+        light->m_diffuseIntensity = ZVector4(1.0f, 0.8f, 0.4f, 1.0f);
+    }
+    if (BarrelFlash* const timer = builder.Add<BarrelFlash>(flash, "BarrelFlash"))
+    {
+        timer->lifetime = 0.05f;
+    }
+    builder.SavePrefab("BarrelFlash", flash);
+}
+
+// The gun's bullet and the laser's bolt: the barrel sets their heading and
+// speed; a contact with an enemy ends them.
+void KineticProjectilePrefab(ContentBuilder& builder)
+{
+    GameObject* const bullet = builder.MakeObject("KineticProjectile", cOrigin);
+    if (Transform* const transform = bullet->GetComponent<Transform>())
+    {
+        transform->m_scale = ZVector3(0.5f, 0.5f, 0.5f);
+    }
+    builder.AddModel(bullet, "LaserBolt", "PlayerLaser");
+    builder.AddTriggerBody(bullet, 0.6f);
+    builder.Add<KineticProjectile>(bullet, "KineticProjectile");
+    builder.SavePrefab("KineticProjectile", bullet);
+}
+
+void LazerProjectilePrefab(ContentBuilder& builder)
+{
+    GameObject* const bolt = builder.MakeObject("LazerProjectile", cOrigin);
+    builder.AddModel(bolt, "LaserBolt", "PlayerLaser");
+    builder.AddTriggerBody(bolt, 0.6f);
+    builder.Add<LazerProjectile>(bolt, "LazerProjectile");
+    builder.SavePrefab("LazerProjectile", bolt);
+}
+
+// The player's homing missile; its barrel gives it the target.
+void MissleProjectilePrefab(ContentBuilder& builder)
+{
+    GameObject* const missile = builder.MakeObject("MissleProjectile", cOrigin);
+    builder.AddModel(missile, "Missile", "MissileMetal");
+    builder.AddTriggerBody(missile, 0.8f);
+    builder.Add<MissleSwarm>(missile, "MissleSwarm");
+    builder.SavePrefab("MissleProjectile", missile);
+}
+
+// Holds the laser's impact until the bolt arrives.
+void LDelaySound(ContentBuilder& builder)
+{
+    GameObject* const impact = builder.MakeObject("LDelaySound", cOrigin);
+    builder.Add<DelayedLazerImpact>(impact, "DelayedLazerImpact");
+    builder.SavePrefab("LDelaySound", impact);
+}
+
+// The spark of a bullet or missile striking, and the glow of a laser hit.
+void WeaponHits(ContentBuilder& builder)
+{
+    GameObject* const sparks = builder.MakeObject("SmallSparks", cOrigin);
+    AddBurst(builder, sparks, ZVector4(1.0f, 0.9f, 0.5f, 1.0f), 0.3f, 0.5f);
+    builder.SavePrefab("SmallSparks", sparks);
+    GameObject* const glow = builder.MakeObject("LightTestMgr_L", cOrigin);
+    AddBurst(builder, glow, ZVector4(0.4f, 0.9f, 1.0f, 1.0f), 0.4f, 0.5f);
+    builder.SavePrefab("LightTestMgr_L", glow);
+}
+
+// The gun bodies that fly in at a weapon switch.
+void Gunbody(ContentBuilder& builder, const std::string& name, const std::string& tag)
+{
+    GameObject* const body = builder.MakeObject(name, tag, cOrigin);
+    AddGunBarrels(builder, body);
+    builder.SavePrefab(name, body);
+}
+
 } // namespace
+
+// One gun body: the model, the body the switch throws, and a barrel for
+// each weapon, of which the controller drives the selected one.
+void AddGunBarrels(ContentBuilder& builder, GameObject* const body)
+{
+    if (Transform* const transform = body->GetComponent<Transform>())
+    {
+        transform->m_scale = ZVector3(0.3f, 0.3f, 0.6f);
+    }
+    builder.AddModel(body, "Barrel", "BarrelPaint");
+    if (Rigidbody* const rigidbody = builder.Add<Rigidbody>(body, "Rigidbody"))
+    {
+        rigidbody->useGravity = false;
+    }
+    if (KineticBarrel* const gun = builder.Add<KineticBarrel>(body, "KineticBarrel"))
+    {
+        gun->fireInterval = 0.1f;
+        gun->offset = 2.0f;
+        gun->projectileSpeed = 160.0f;
+        gun->projectileLifetime = 1.5f;
+        gun->projectileDamage = 5.0f;
+        gun->audio = true;
+    }
+    if (LaserBarrel* const laser = builder.Add<LaserBarrel>(body, "LaserBarrel"))
+    {
+        laser->fireInterval = 0.5f;
+        laser->burstInterval = 0.08f;
+        laser->maxBurstCount = 3;
+        laser->damage = 4.0f;
+        laser->offset = 2.0f;
+        laser->maxRange = 300.0f;
+        laser->projectileLifetime = 1.5f;
+        laser->projectileSpeed = 200.0f;
+        laser->audio = true;
+    }
+    if (MissleBarrel* const launcher = builder.Add<MissleBarrel>(body, "MissleBarrel"))
+    {
+        launcher->fireInterval = 0.5f;
+        launcher->offset = 2.0f;
+        // The missile scales its speed by the frame time into its velocity.
+        launcher->speed = 2400.0f;
+        launcher->trackingStr = 4.0f;
+        launcher->lifetime = 4.0f;
+        launcher->audio = true;
+        launcher->damage = 15.0f;
+    }
+}
 
 void BuildPrefabs(ContentBuilder& builder)
 {
@@ -204,4 +336,16 @@ void BuildPrefabs(ContentBuilder& builder)
     AI_Fighter(builder);
     Prop(builder, "Asteroid", "Asteroid", "AsteroidRock", 1.0f);
     Prop(builder, "Barrel", "Barrel", "BarrelPaint", 0.8f);
+}
+
+void BuildWeaponPrefabs(ContentBuilder& builder)
+{
+    BarrelFlashPrefab(builder);
+    KineticProjectilePrefab(builder);
+    LazerProjectilePrefab(builder);
+    MissleProjectilePrefab(builder);
+    LDelaySound(builder);
+    WeaponHits(builder);
+    Gunbody(builder, "GunbodyL", "LeftBarrel");
+    Gunbody(builder, "GunbodyR", "RightBarrel");
 }

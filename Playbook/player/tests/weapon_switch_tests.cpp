@@ -121,6 +121,26 @@ TEST_F(WeaponsTest, TheSwitchThrowsTheBodiesOffAndBringsNewOnesFromBehind)
     InputSeam::ReleaseMouseButton("left");
 }
 
+// Gun bodies mounted turned on the ship: the ones a switch attaches are
+// turned the same way, so they point where the old ones did.
+TEST_F(WeaponsTest, TheAttachedBodiesTakeTheTurnTheOldOnesHadOnTheShip)
+{
+    Build();
+    const ZVector3 turned(0.0f, 180.0f, 0.0f);
+    TransformOf(left).m_rotationAxis = turned;
+    TransformOf(right).m_rotationAxis = turned;
+    BeginPlay();
+    DuringNextFrame([]() { Press("2"); });
+    RunFrames(1);
+    InputSeam::ReleaseKey("2");
+    RunUntil([&]() { return !weapons->switching; }, 600);
+    ASSERT_FALSE(weapons->switching);
+    ASSERT_NE(Find("GunbodyL"), nullptr);
+    EXPECT_EQ(Find("GunbodyL")->GetParent(), ship);
+    EXPECT_EQ(TransformOf(Find("GunbodyL")).m_rotationAxis, turned);
+    EXPECT_EQ(TransformOf(Find("GunbodyR")).m_rotationAxis, turned);
+}
+
 // Selecting the weapon already held plays the whole switch and refills it;
 // after n switches 2n spare bodies float in the scene.
 TEST_F(WeaponsTest, ReselectingRefillsAndEverySwitchLeavesTwoBodies)

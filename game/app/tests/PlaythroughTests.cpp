@@ -18,11 +18,13 @@
 #include "platform/SystemWindow.h"
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
-#include "runtime/Transform.h"
+#include "player/Targetter.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
+#include "runtime/Transform.h"
 #include "runtime/ZTime.h"
+#include "tests/ScriptedPilot.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -153,6 +155,13 @@ protected:
         InputSeam::MoveMouse(width / 2, height / 2);
     }
 
+    // The scripted player turns towards the nearest object of that name;
+    // the ship reads the cursor against the picture's size.
+    void SteerFor(const std::string& name)
+    {
+        SteerTowardsNearest(name, graphics::GetInstance().width, graphics::GetInstance().height);
+    }
+
     std::string MissingContent() const
     {
         std::string found;
@@ -212,27 +221,67 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     const SpriteComponent* const bar = GetFactory()->FindGameObject("HpBar")->GetComponent<SpriteComponent>();
     EXPECT_GT(bar->currentFrame, 0);
 
-    // The player's guns stand in here: each fighter takes hits until its
-    // shield and hull are gone and it breaks apart.
+    // The stage places its fighters rather than spawning them, so they are
+    // marked for the targeting as a spawner marks what it spawns. Steering
+    // for them, the gun fires a second's bullets; then the laser is
+    // selected: the gun bodies are thrown off and new ones fly in and attach.
+    GameObject* const player = GetFactory()->FindGameObject("MainCamera");
+    for (GameObject* const fighter : Live("AI_Fighter"))
+    {
+        player->GetComponent<Targetter>()->trackedIDs.push_back(fighter->id);
+    }
     const size_t fighters = Live("AI_Fighter").size();
-    EXPECT_TRUE(RunUntil([this] {
-        const std::vector<GameObject*> live = Live("AI_Fighter");
-        for (GameObject* const fighter : live)
+    InputSeam::PressMouseButton("left");
+    for (int frame = 0; frame < cFramesPerSecond; ++frame)
+    {
+        SteerFor("AI_Fighter");
+        Frame();
+    }
+    InputSeam::ReleaseMouseButton("left");
+    EXPECT_GT(PlayCount("KF_ALT"), 5);
+    const auto selectLaser = [this] {
+        InputSeam::PressKey("2");
+        Frame();
+        InputSeam::ReleaseKey("2");
+    };
+    selectLaser();
+    EXPECT_TRUE(RunUntil([this] { return PlayCount("WS_ATTACH") > 0; }, 5.0f));
+    EXPECT_GT(PlayCount("WS_JET"), 0);
+
+    // Fire held, each fighter takes laser bursts until its shield and hull
+    // are gone and it breaks apart; an empty click sends the player to
+    // reload the laser.
+    InputSeam::PressMouseButton("left");
+    int clicks = 0;
+    EXPECT_TRUE(RunUntil([this, &clicks, &selectLaser] {
+        SteerFor("AI_Fighter");
+        if (PlayCount("E_2") > clicks)
         {
-            fighter->GetComponent<CommonShipSys>()->TakeDamage(10.0f, CommonShipSys::cBulletDamage);
+            clicks = PlayCount("E_2");
+            selectLaser();
         }
-        return live.empty();
-    }, 5.0f));
+        return Live("AI_Fighter").empty();
+    }, 20.0f));
+    InputSeam::ReleaseMouseButton("left");
+    EXPECT_GT(PlayCount("L_FIRE"), 0);
     EXPECT_EQ(fighters, 3u);
     EXPECT_FALSE(Live("BoomObj").empty());
 
-    // Full boost through the three checkpoints, a chime at each that shows
-    // the next; past the last the stage's cutscene is under way.
+    // Full boost through the three checkpoints, steering for each, a chime
+    // at each that shows the next; past the last the stage's cutscene is
+    // under way.
     InputSeam::PressKey("w");
     InputSeam::PressKey("shift");
     GameObject* const scripts = GetFactory()->FindGameObject("AllScripts");
     MarkerTrigger* const markers = scripts->GetComponent<MarkerTrigger>();
-    EXPECT_TRUE(RunUntil([markers] { return markers->currentTrigger >= 3; }, 20.0f));
+    EXPECT_TRUE(RunUntil([this, markers] {
+        const char* const checkpoints[] = { "Marker", "Marker2", "Marker3" };
+        if (markers->currentTrigger < 3)
+        {
+            SteerFor(checkpoints[markers->currentTrigger]);
+        }
+        return markers->currentTrigger >= 3;
+    }, 20.0f));
     EXPECT_EQ(PlayCount("Checkpoint"), 2);
     EXPECT_GT(PlayCount("BOOST_LOOP"), 0);
     EXPECT_TRUE(scripts->GetComponent<CutSceneL1S1toS2>()->active);

@@ -5,12 +5,15 @@
 #include "cutscenes/CutSceneL1S1toS2.h"
 #include "infrastructure/MarkerTrigger.h"
 #include "player/CommonShipSys.h"
+#include "player/Targetter.h"
+#include "factory/graphics/Graphics.h"
 #include "platform/InputSeam.h"
 #include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
 #include "runtime/Transform.h"
 #include "tests/GameplayTest.h"
 #include "tests/LoopbackSound.h"
+#include "tests/ScriptedPilot.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,9 @@ namespace
 {
 
 const fs::path cSource = ORRELUNE_SOURCE_DIR;
+// The harness's window.
+const int cWidth = 640;
+const int cHeight = 480;
 
 // The run folder holds the committed prefabs and sounds.
 class CommittedContentInPlay : public GameplayTest
@@ -98,9 +104,11 @@ TEST_F(CommittedContentInPlay, AMissileHomesInAndExplodesWithNoMissingContent)
 
 
 // The first stage of level one on the harness: the fighters hunt the player
-// and their bolts wear its hull down; hit in turn (the player's guns stand
-// in), each breaks apart; flown on at full boost, the ship passes the three
-// checkpoints, a chime at each that shows the next, and starts the cutscene.
+// and their bolts wear its hull down; the player fires the gun, switches to
+// the laser (the gun bodies fly off and new ones attach) and shoots each
+// fighter until it breaks apart; flown on at full boost, the ship passes the
+// three checkpoints, a chime at each that shows the next, and starts the
+// cutscene.
 TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
 {
     std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
@@ -109,8 +117,13 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
     WriteScene("Level1S1", scene.str());
     SetStep(1.0f / 64.0f);
     ASSERT_TRUE(LoadScene("Level1S1"));
-    // The program's camera follows the scene's, which looks along +z.
-    SetCamera(MathLib::ZVector3(), MathLib::ZVector3(0.0f, 0.0f, 1.0f), MathLib::ZVector3(0.0f, 1.0f, 0.0f));
+    // The program's camera follows the scene's, as the game's does: the
+    // player aims by what is on the screen.
+    struct FollowTheSceneCamera
+    {
+        FollowTheSceneCamera() { graphics::GetInstance().SwitchCam(); }
+        ~FollowTheSceneCamera() { graphics::GetInstance().followSceneCamera = false; }
+    } const follow;
     InputSeam::MoveMouse(320, 240);
     BeginPlay();
     CommonShipSys* const ship = Find("MainCamera")->GetComponent<CommonShipSys>();
@@ -121,21 +134,58 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
     EXPECT_TRUE(Sounded("AI_LaserFire"));
     EXPECT_FALSE(SoundCalls("AI_LaserHit_1").empty());
 
-    const auto hitEveryFighter = [] {
-        const std::vector<GameObject*> fighters = GetFactory()->FindGameObjects("AI_Fighter");
-        for (GameObject* const fighter : fighters)
-        {
-            fighter->GetComponent<CommonShipSys>()->TakeDamage(10.0f, CommonShipSys::cBulletDamage);
-        }
-        return fighters.empty();
+    // The stage places its fighters rather than spawning them, so they are
+    // marked for the targeting as a spawner marks what it spawns.
+    Targetter* const targetter = Find("MainCamera")->GetComponent<Targetter>();
+    for (GameObject* const fighter : GetFactory()->FindGameObjects("AI_Fighter"))
+    {
+        targetter->trackedIDs.push_back(fighter->id);
+    }
+    InputSeam::PressMouseButton("left");
+    RunFrames(64);
+    EXPECT_TRUE(Sounded("KF_ALT"));
+    InputSeam::ReleaseMouseButton("left");
+
+    const auto selectLaser = [this] {
+        DuringNextFrame([] { InputSeam::PressKey("2"); });
+        RunFrames(1);
+        InputSeam::ReleaseKey("2");
     };
-    EXPECT_LT(RunUntil(hitEveryFighter, 64 * 5), 64 * 5);
+    selectLaser();
+    EXPECT_LT(RunUntil([this] { return !SoundCalls("WS_ATTACH").empty(); }, 64 * 5), 64 * 5);
+    EXPECT_FALSE(SoundCalls("WS_JET").empty());
+    EXPECT_NE(Find("GunbodyL"), nullptr);
+
+    // Fire held; an empty click sends the player to reload the laser.
+    InputSeam::PressMouseButton("left");
+    size_t clicks = 0;
+    const auto shootEveryFighter = [this, &clicks, &selectLaser] {
+        SteerTowardsNearest("AI_Fighter", cWidth, cHeight);
+        if (SoundCalls("E_2").size() > clicks)
+        {
+            clicks = SoundCalls("E_2").size();
+            selectLaser();
+        }
+        return GetFactory()->FindGameObjects("AI_Fighter").empty();
+    };
+    EXPECT_LT(RunUntil(shootEveryFighter, 64 * 20), 64 * 20);
+    InputSeam::ReleaseMouseButton("left");
+    EXPECT_TRUE(Sounded("L_FIRE"));
     EXPECT_FALSE(GetFactory()->FindGameObjects("BoomObj").empty());
 
+    // Full boost, steering for the next checkpoint.
     InputSeam::PressKey("w");
     InputSeam::PressKey("shift");
     MarkerTrigger* const markers = Find("AllScripts")->GetComponent<MarkerTrigger>();
-    EXPECT_LT(RunUntil([markers] { return markers->currentTrigger >= 3; }, 64 * 30), 64 * 30);
+    const auto throughTheCheckpoints = [markers] {
+        const char* const checkpoints[] = { "Marker", "Marker2", "Marker3" };
+        if (markers->currentTrigger < 3)
+        {
+            SteerTowardsNearest(checkpoints[markers->currentTrigger], cWidth, cHeight);
+        }
+        return markers->currentTrigger >= 3;
+    };
+    EXPECT_LT(RunUntil(throughTheCheckpoints, 64 * 30), 64 * 30);
     EXPECT_EQ(SoundCalls("Checkpoint").size(), 2u);
     EXPECT_TRUE(Find("AllScripts")->GetComponent<CutSceneL1S1toS2>()->active);
     EXPECT_EQ(Output().find(": no "), std::string::npos) << Output();
