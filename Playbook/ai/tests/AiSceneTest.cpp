@@ -3,6 +3,7 @@
 #include "math/Rotation.h"
 #include "physics/Rigidbody.h"
 #include "runtime/Transform.h"
+#include "tests/PrefabText.h"
 
 #include <sstream>
 
@@ -10,25 +11,6 @@ using MathLib::ZVector3;
 
 namespace
 {
-
-// One object of a prefab file: its name, tag, child templates and
-// component blocks.
-std::string ObjectBlock(const std::string& prefab, const std::string& name, const std::string& tag,
-                        const std::vector<std::string>& children, const std::string& components)
-{
-    std::string text = "Prefab:\nGameObject:\nstring gameObjName:" + name + "\nstring prefabName:" + prefab +
-                       "\nstring tagName:" + tag + "\n";
-    if (!children.empty())
-    {
-        text += "list|int childrenID:";
-        for (const std::string& child : children)
-        {
-            text += child + ", ";
-        }
-        text += "\n";
-    }
-    return text + "---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n" + components;
-}
 
 } // namespace
 
@@ -52,11 +34,11 @@ void AiSceneTest::SetUp()
 
 void AiSceneTest::WriteEffectPrefabs()
 {
-    WritePrefab("LaserProj", ObjectBlock("LaserProj", "LaserProj", "NONE", {},
+    WritePrefab("LaserProj", PrefabObjectText("LaserProj", "LaserProj", "NONE", {},
                                          "---\nRigidbody:\n---\nAIProjectileBehaviour:\n"));
     for (const char* const effect : { "AI_Missile", "AI_Explosion", "BoomObj" })
     {
-        WritePrefab(effect, ObjectBlock(effect, effect, "NONE", {}, ""));
+        WritePrefab(effect, PrefabObjectText(effect, effect, "NONE", {}, ""));
     }
 }
 
@@ -64,14 +46,14 @@ void AiSceneTest::WriteFighterPrefab(const float mass)
 {
     std::ostringstream body;
     body << "---\nRigidbody:\nfloat mass:" << mass << "\n---\nCommonShipSys:\n---\nT_Fighter:\n";
-    WritePrefab("Fighter", ObjectBlock("Fighter", "Fighter", "Enemy", { "Fighter_child0", "Fighter_child1" },
+    WritePrefab("Fighter", PrefabObjectText("Fighter", "Fighter", "Enemy", { "Fighter_child0", "Fighter_child1" },
                                        body.str()));
-    WritePrefab("Fighter_child0", ObjectBlock("Fighter_child0", "ObsCol", "NONE", {}, ""));
-    WritePrefab("Fighter_child1", ObjectBlock("Fighter_child1", "EnemyFighter", "NONE",
+    WritePrefab("Fighter_child0", PrefabObjectText("Fighter_child0", "ObsCol", "NONE", {}, ""));
+    WritePrefab("Fighter_child1", PrefabObjectText("Fighter_child1", "EnemyFighter", "NONE",
                                               { "Fighter_child1_child0", "Fighter_child1_child1" }, ""));
     for (const char* const part : { "Fighter_child1_child0", "Fighter_child1_child1" })
     {
-        WritePrefab(part, ObjectBlock(part, "Wing", "NONE", {}, "---\nRigidbody:\n"));
+        WritePrefab(part, PrefabObjectText(part, "Wing", "NONE", {}, "---\nRigidbody:\n"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/PauseMenuSystem.h"
 #include "runtime/Transform.h"
 #include "tests/GameplayTest.h"
+#include "tests/PrefabText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,6 @@ std::string Sprite(const std::string& texture, const float alpha = 1.0f, const i
 {
     return "---\nSpriteComponent:\nstring textureName:" + texture + "\nint endFrame:" + std::to_string(endFrame) +
            "\nVector4 color:x:1, y:1, z:1, w:" + std::to_string(alpha) + "\n";
-}
-
-std::string Block(const std::string& prefab, const std::string& name, const std::string& tag,
-                  const std::vector<std::string>& children, const std::string& components)
-{
-    std::string text = "Prefab:\nGameObject:\nstring gameObjName:" + name + "\nstring prefabName:" + prefab +
-                       "\nstring tagName:" + tag + "\n";
-    if (!children.empty())
-    {
-        text += "list|int childrenID:";
-        for (const std::string& child : children)
-        {
-            text += child + ", ";
-        }
-        text += "\n";
-    }
-    return text + "---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n" + components;
 }
 
 std::string Button(const std::string& texture, const int position)
@@ -79,22 +63,22 @@ protected:
     // put them in the order quit, start, settings, credits.
     void WriteMenu(const int logoEndFrame = 0, const bool withSettings = true)
     {
-        WritePrefab("MainMenu_Panel", Block("MainMenu_Panel", "MainMenu_Panel", "NONE", {}, Sprite("MenuPanel")));
+        WritePrefab("MainMenu_Panel", PrefabObjectText("MainMenu_Panel", "MainMenu_Panel", "NONE", {}, Sprite("MenuPanel")));
         std::vector<std::string> children = { "AllMainMenuButtons_child0", "AllMainMenuButtons_child1", "AllMainMenuButtons_child2", "AllMainMenuButtons_child3",
                                               "AllMainMenuButtons_child4" };
         if (withSettings)
         {
             children.push_back("AllMainMenuButtons_child5");
         }
-        WritePrefab("AllMainMenuButtons_child0", Block("AllMainMenuButtons_child0", "CreditsBtn", "MenuChild", {}, Button("creditsBtn_in", 3)));
-        WritePrefab("AllMainMenuButtons_child1", Block("AllMainMenuButtons_child1", "StartBtn", "MenuChild", {}, Button("StartBtn_In", 1)));
-        WritePrefab("AllMainMenuButtons_child2", Block("AllMainMenuButtons_child2", "QuitBtn", "MenuChild", {}, Button("quitBtn_in", 0)));
-        WritePrefab("AllMainMenuButtons_child3", Block("AllMainMenuButtons_child3", "SettingsBtn", "MenuChild", {}, Button("settingsBtn_in", 2)));
-        WritePrefab("AllMainMenuButtons_child4", Block("AllMainMenuButtons_child4", "Logo", "MenuLogo", {}, Sprite("logo.anim", 1.0f, logoEndFrame)));
-        WritePrefab("AllMainMenuButtons_child5_child0", Block("AllMainMenuButtons_child5_child0", "1080p", "NONE", {}, Sprite("highestResBtn", 0.0f)));
-        WritePrefab("AllMainMenuButtons_child5", Block("AllMainMenuButtons_child5", "Settings", "MenuSetting", { "AllMainMenuButtons_child5_child0" },
+        WritePrefab("AllMainMenuButtons_child0", PrefabObjectText("AllMainMenuButtons_child0", "CreditsBtn", "MenuChild", {}, Button("creditsBtn_in", 3)));
+        WritePrefab("AllMainMenuButtons_child1", PrefabObjectText("AllMainMenuButtons_child1", "StartBtn", "MenuChild", {}, Button("StartBtn_In", 1)));
+        WritePrefab("AllMainMenuButtons_child2", PrefabObjectText("AllMainMenuButtons_child2", "QuitBtn", "MenuChild", {}, Button("quitBtn_in", 0)));
+        WritePrefab("AllMainMenuButtons_child3", PrefabObjectText("AllMainMenuButtons_child3", "SettingsBtn", "MenuChild", {}, Button("settingsBtn_in", 2)));
+        WritePrefab("AllMainMenuButtons_child4", PrefabObjectText("AllMainMenuButtons_child4", "Logo", "MenuLogo", {}, Sprite("logo.anim", 1.0f, logoEndFrame)));
+        WritePrefab("AllMainMenuButtons_child5_child0", PrefabObjectText("AllMainMenuButtons_child5_child0", "1080p", "NONE", {}, Sprite("highestResBtn", 0.0f)));
+        WritePrefab("AllMainMenuButtons_child5", PrefabObjectText("AllMainMenuButtons_child5", "Settings", "MenuSetting", { "AllMainMenuButtons_child5_child0" },
                                          "---\nSettingMgr:\n"));
-        WritePrefab("AllMainMenuButtons", Block("AllMainMenuButtons", "AllMainMenuButtons", "NONE", children, ""));
+        WritePrefab("AllMainMenuButtons", PrefabObjectText("AllMainMenuButtons", "AllMainMenuButtons", "NONE", children, ""));
     }
 
     // The hangar: the camera hangs from its pivot behind the fighter.
