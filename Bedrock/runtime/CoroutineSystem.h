@@ -25,9 +25,9 @@ public:
     CoroutineSystem& operator=(const CoroutineSystem&) = delete;
 
     // Steps the handles that were registered when the call began, then the
-    // named ones in name order, then advances the shake. An exception thrown
-    // by a coroutine body leaves through here; the rest of the pass is
-    // skipped.
+    // named ones in name order, gives the slots of finished and stopped
+    // handles back, then advances the shake. An exception thrown by a
+    // coroutine body leaves through here; the rest of the pass is skipped.
     void        UpdateCoroutines();
     // Replaces any running shake; the accumulator keeps its value. A target
     // inside a live Transform stops being shaken once that Transform leaves
