@@ -26,6 +26,8 @@ const double cRelativeMargin = 1e-3;
 const double cAbsoluteMargin = 1e-6;
 // Box axes within this of unit length and of square are taken as a true box.
 const float cAxisTolerance = 1e-4f;
+// The early rejection's slack, a share of the reach and of the place.
+const float cRejectionMargin = 1e-4f;
 
 bool Finite(const ZVector3& v)
 {
@@ -121,6 +123,32 @@ double HalfAxesLength(const OBB& box)
         reach += std::fabs(static_cast<double>(box.e[i])) * PreciseLength(box.u[i]);
     }
     return reach;
+}
+
+// Two shapes within these spheres may touch: the squared distance of the
+// centres against the square of the summed radii, grown a little for the
+// rounding of the exact tests, so only pairs that cannot touch are dropped.
+bool MayTouch(const ZVector3& a, float radiusA, const ZVector3& b, float radiusB)
+{
+    const float place = std::max({ std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y),
+                                   std::fabs(b.z) });
+    const float reach = std::fabs(radiusA) + std::fabs(radiusB);
+    const float grown = reach + cRejectionMargin * (reach + place);
+    return (a - b).LengthSq() <= grown * grown;
+}
+
+// A box's corners lie at the length of its half-extent vector.
+float BoxRadius(const OBB& box)
+{
+    return box.e.Length();
+}
+
+// About the centre of a mesh's sphere: the sphere reaches only the face
+// centres of the mesh's box, so the box's corners are taken in as well.
+float MeshRadius(const Sphere& sphere, const OBB& box)
+{
+    const double corners = PreciseLength(sphere.mCenter - box.c) + HalfAxesLength(box);
+    return std::max(std::fabs(sphere.mRadius), static_cast<float>(corners));
 }
 
 bool SameBounds(const Aabb& a, const Aabb& b)
@@ -507,7 +535,7 @@ bool PhysicsSystem::TestPair(std::size_t i, std::size_t j)
     return true;
 }
 
-// The pair table: early rejection by the sum of the squares, then the test.
+// The pair table: early rejection of pairs that cannot touch, then the test.
 bool PhysicsSystem::TestShapes(const PairEntry& a, const Rigidbody& bodyA, const PairEntry& b,
                                const Rigidbody& bodyB, PairHit& hit) const
 {
@@ -524,8 +552,7 @@ bool PhysicsSystem::TestShapes(const PairEntry& a, const Rigidbody& bodyA, const
     }
     if (a.kind == 1 && b.kind == 0)
     {
-        const float radius = a.sphere->mRadius;
-        if ((a.sphere->mCenter - b.box->c).LengthSq() > b.box->e.LengthSq() + radius * radius ||
+        if (!MayTouch(a.sphere->mCenter, a.sphere->mRadius, b.box->c, BoxRadius(*b.box)) ||
             !SphereObb(*a.sphere, *b.box, closest))
         {
             return false;
@@ -535,12 +562,11 @@ bool PhysicsSystem::TestShapes(const PairEntry& a, const Rigidbody& bodyA, const
     }
     if ((a.kind == 0 || a.kind == 2) && b.kind == 1)
     {
-        const float radius = b.sphere->mRadius;
-        // A mesh rejects by its sphere, a box by its half-extent vector.
-        const float reachSq = a.kind == 0 ? a.box->e.LengthSq() : a.sphere->mRadius * a.sphere->mRadius;
+        // A mesh rejects by a sphere about its own that holds its box, a box
+        // by its half-extent vector.
+        const float reach = a.kind == 0 ? BoxRadius(*a.box) : MeshRadius(*a.sphere, *a.box);
         const ZVector3& centre = a.kind == 0 ? a.box->c : a.sphere->mCenter;
-        if ((b.sphere->mCenter - centre).LengthSq() > reachSq + radius * radius ||
-            !SphereObb(*b.sphere, *a.box, closest))
+        if (!MayTouch(b.sphere->mCenter, b.sphere->mRadius, centre, reach) || !SphereObb(*b.sphere, *a.box, closest))
         {
             return false;
         }
@@ -549,9 +575,8 @@ bool PhysicsSystem::TestShapes(const PairEntry& a, const Rigidbody& bodyA, const
     }
     if (a.kind == 2 && b.kind == 2)
     {
-        const float radiusA = a.sphere->mRadius;
-        const float radiusB = b.sphere->mRadius;
-        if ((a.sphere->mCenter - b.sphere->mCenter).LengthSq() > radiusA * radiusA + radiusB * radiusB ||
+        if (!MayTouch(a.sphere->mCenter, MeshRadius(*a.sphere, *a.box), b.sphere->mCenter,
+                      MeshRadius(*b.sphere, *b.box)) ||
             !ObbObb(*a.box, *b.box))
         {
             return false;
@@ -561,7 +586,7 @@ bool PhysicsSystem::TestShapes(const PairEntry& a, const Rigidbody& bodyA, const
     }
     if (a.kind == 0 && b.kind == 0)
     {
-        if ((a.box->c - b.box->c).LengthSq() > a.box->e.LengthSq() + b.box->e.LengthSq() || !ObbObb(*a.box, *b.box))
+        if (!MayTouch(a.box->c, BoxRadius(*a.box), b.box->c, BoxRadius(*b.box)) || !ObbObb(*a.box, *b.box))
         {
             return false;
         }
@@ -632,7 +657,7 @@ void PhysicsSystem::TestPlayerOnly()
         SphereCollider* const sphere = other->colliderType == 1 ? dynamic_cast<SphereCollider*>(other) : nullptr;
         if (box != nullptr && Finite(box->m_box))
         {
-            if ((box->m_box.c - playerShape.c).LengthSq() > box->m_box.e.LengthSq() + playerShape.e.LengthSq() ||
+            if (!MayTouch(box->m_box.c, BoxRadius(box->m_box), playerShape.c, BoxRadius(playerShape)) ||
                 !ObbObb(playerShape, box->m_box))
             {
                 continue;
@@ -643,7 +668,7 @@ void PhysicsSystem::TestPlayerOnly()
         {
             const Sphere& shape = sphere->m_sphere;
             ZVector3 closest;
-            if ((shape.mCenter - playerShape.c).LengthSq() > playerShape.e.LengthSq() + shape.mRadius * shape.mRadius ||
+            if (!MayTouch(shape.mCenter, shape.mRadius, playerShape.c, BoxRadius(playerShape)) ||
                 !SphereObb(shape, playerShape, closest))
             {
                 continue;

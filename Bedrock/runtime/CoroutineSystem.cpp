@@ -5,7 +5,9 @@
 #include "runtime/ZEnumBase.h"
 #include "runtime/ZTime.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 CoroutineSystem& CoroutineSystem::GetInstance()
@@ -27,9 +29,9 @@ void CoroutineSystem::UpdateCoroutines()
     const std::size_t slotCount = coroutines.size();
     for (std::size_t i = 0; i < slotCount && clearCount == passClearCount; ++i)
     {
-        if (coroutines[i] != nullptr)
+        if (coroutines[i].handle != nullptr)
         {
-            StepHandle(coroutines[i]);
+            StepHandle(coroutines[i].handle);
         }
     }
 
@@ -47,6 +49,10 @@ void CoroutineSystem::UpdateCoroutines()
             break;
         }
         ++entry;
+    }
+    if (clearCount == passClearCount)
+    {
+        DropEmptySlots();
     }
 
     if (shaking && ShakeOwnerGone())
@@ -92,6 +98,46 @@ void CoroutineSystem::StepHandle(ZEnumBase*& slot)
         throw;
     }
     FinishStep();
+}
+
+// Pooled objects start a coroutine at every take: a slot left behind by
+// each would grow the list, and every pass's walk, without end.
+void CoroutineSystem::DropEmptySlots()
+{
+    coroutines.erase(std::remove_if(coroutines.begin(), coroutines.end(),
+                                    [](const Slot& slot) { return slot.handle == nullptr; }),
+                     coroutines.end());
+}
+
+int CoroutineSystem::Start(ZEnumBase* const handle)
+{
+    // The slots stay in ascending id, those without one last.
+    const int id = nextId < std::numeric_limits<int>::max() ? nextId++ : std::numeric_limits<int>::max();
+    coroutines.push_back(Slot{ id, handle });
+    return id < std::numeric_limits<int>::max() ? id : -1;
+}
+
+ZEnumBase* CoroutineSystem::Find(const int id) const
+{
+    const std::size_t at = SlotOf(id);
+    return at < coroutines.size() ? coroutines[at].handle : nullptr;
+}
+
+std::size_t CoroutineSystem::SlotOf(const int id) const
+{
+    if (id < 0 || id == std::numeric_limits<int>::max())
+    {
+        return coroutines.size();
+    }
+    const std::vector<Slot>::const_iterator found = std::lower_bound(
+        coroutines.begin(), coroutines.end(), id, [](const Slot& slot, const int wanted) { return slot.id < wanted; });
+    return found != coroutines.end() && found->id == id ? static_cast<std::size_t>(found - coroutines.begin())
+                                                         : coroutines.size();
+}
+
+std::size_t CoroutineSystem::SlotCount() const
+{
+    return coroutines.size();
 }
 
 void CoroutineSystem::FinishStep()
@@ -200,15 +246,16 @@ bool CoroutineSystem::ShakeOwnerGone() const
 void CoroutineSystem::ClearCoroutines()
 {
     ++clearCount;
-    std::vector<ZEnumBase*> oldCoroutines;
+    nextId = 0;
+    std::vector<Slot> oldCoroutines;
     std::map<std::string, ZEnumBase*> oldUnique;
     oldCoroutines.swap(coroutines);
     oldUnique.swap(uniqueCoroutines);
     // Emptied first: a handle's release may end a body whose locals start or
     // stop coroutines.
-    for (ZEnumBase* const handle : oldCoroutines)
+    for (const Slot& slot : oldCoroutines)
     {
-        Release(handle);
+        Release(slot.handle);
     }
     for (const std::map<std::string, ZEnumBase*>::value_type& entry : oldUnique)
     {
@@ -218,12 +265,13 @@ void CoroutineSystem::ClearCoroutines()
 
 void CoroutineSystem::StopCoroutine(const int id)
 {
-    if (id < 0 || static_cast<std::size_t>(id) >= coroutines.size())
+    const std::size_t at = SlotOf(id);
+    if (at == coroutines.size())
     {
         return;
     }
-    ZEnumBase* const handle = coroutines[id];
-    coroutines[id] = nullptr;
+    ZEnumBase* const handle = coroutines[at].handle;
+    coroutines[at].handle = nullptr;
     Release(handle);
 }
 

@@ -25,26 +25,33 @@ public:
     CoroutineSystem& operator=(const CoroutineSystem&) = delete;
 
     // Steps the handles that were registered when the call began, then the
-    // named ones in name order, then advances the shake. An exception thrown
-    // by a coroutine body leaves through here; the rest of the pass is
-    // skipped.
-    void UpdateCoroutines();
+    // named ones in name order, gives the slots of finished and stopped
+    // handles back, then advances the shake. An exception thrown by a
+    // coroutine body leaves through here; the rest of the pass is skipped.
+    void        UpdateCoroutines();
     // Replaces any running shake; the accumulator keeps its value. A target
     // inside a live Transform stops being shaken once that Transform leaves
     // the live store.
-    void ShakeCam(MathLib::ZVector3* target, MathLib::ZVector3 base, float duration, float interval,
-                  const MathLib::ZVector2& xRange, const MathLib::ZVector2& yRange,
-                  const MathLib::ZVector2& zRange);
+    void        ShakeCam(MathLib::ZVector3* target, MathLib::ZVector3 base, float duration, float interval,
+                         const MathLib::ZVector2& xRange, const MathLib::ZVector2& yRange,
+                         const MathLib::ZVector2& zRange);
+    // Takes the handle and returns its id, one more than the last since the
+    // last clear; an id is never handed out twice. After 2^31 - 1 starts
+    // without a clear a coroutine runs without one: -1.
+    int         Start(ZEnumBase* handle);
     // Deletes every handle of both containers; numbering starts again at 0.
-    void ClearCoroutines();
-    // A slot that is already null, or an id that names no slot, is left alone.
-    void StopCoroutine(int id);
+    void        ClearCoroutines();
+    // A stopped, finished or unknown id is left alone.
+    void        StopCoroutine(int id);
     // Leaves a null entry under name, also for a name never used.
-    void StopUniqueCoroutine(const std::string& name);
+    void        StopUniqueCoroutine(const std::string& name);
+    // The handle of a registered id: also a finished one until the next
+    // pass removes it; null for a stopped, removed or unknown id.
+    ZEnumBase*  Find(int id) const;
+    // Registered slots, stopped and finished ones included until the end of
+    // the next pass.
+    std::size_t SlotCount() const;
 
-    // The index is the coroutine id; a slot turns null when its handle is
-    // done or stopped and is never reused.
-    std::vector<ZEnumBase*>            coroutines;
     // A value may be null: the name is free again.
     std::map<std::string, ZEnumBase*> uniqueCoroutines;
     bool                               shaking = false;
@@ -59,16 +66,30 @@ public:
     MathLib::ZVector2                  rangeZ;
 
 private:
+    // In ascending id. A slot's handle turns null when it is done or
+    // stopped; the pass closes the list up over such slots.
+    struct Slot
+    {
+        int        id = 0;
+        ZEnumBase* handle = nullptr;
+    };
+
     CoroutineSystem() = default;
 
-    void StepHandle(ZEnumBase*& slot);
+    void        StepHandle(ZEnumBase*& slot);
     // Deletes the handle, or, when it is the one being stepped, once its
     // step has returned.
-    void Release(ZEnumBase* handle);
-    void FinishStep();
-    void ApplyShake();
-    void FindShakeOwner();
-    bool ShakeOwnerGone() const;
+    void        Release(ZEnumBase* handle);
+    void        FinishStep();
+    void        ApplyShake();
+    void        FindShakeOwner();
+    bool        ShakeOwnerGone() const;
+    void        DropEmptySlots();
+    // The place of the id's slot; the slot count for none.
+    std::size_t SlotOf(int id) const;
+
+    std::vector<Slot>                  coroutines;
+    int                                nextId = 0;
 
     // Bumped by every clear, so a pass under way stops walking containers
     // that were emptied under it.

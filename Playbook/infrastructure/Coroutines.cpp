@@ -4,9 +4,7 @@
 
 int StartCoroutine(ZEnum<void>& handle, GameObject* const owner)
 {
-    std::vector<ZEnumBase*>& coroutines = CoroutineSystem::GetInstance().coroutines;
-    coroutines.push_back(handle.CloneFor(owner));
-    return static_cast<int>(coroutines.size()) - 1;
+    return CoroutineSystem::GetInstance().Start(handle.CloneFor(owner));
 }
 
 int StartCoroutine(ZEnum<void>&& handle, GameObject* const owner)

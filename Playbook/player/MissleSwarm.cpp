@@ -99,8 +99,18 @@ void MissleSwarm::Update()
     {
         Explode();
     }
+    if (ownTransform == nullptr)
+    {
+        return;
+    }
+    if (targetID == -1)
+    {
+        // Nothing to home on: straight on along its heading.
+        FlyAlongFacing(dt);
+        return;
+    }
     GameObject* const target = GetFactory()->GetGameObjectByID(targetID);
-    if (target == nullptr || ownTransform == nullptr)
+    if (target == nullptr)
     {
         return;
     }

@@ -10,7 +10,8 @@ class Transform;
 // A player's homing missile: it faces its target every frame and flies at
 // "speed" along its facing, explodes within 1.5 of the target (damaging it)
 // or when "lifetime" runs out. A target being destroyed sends it towards a
-// point far ahead of the ship; once the target is gone it coasts.
+// point far ahead of the ship; once the target is gone it coasts. Without a
+// target it flies straight on.
 class MissleSwarm : public Monobehaviour
 {
 public:
@@ -33,8 +34,8 @@ public:
     float             speed = 0.0f;
     float             lifetime = 0.0f;
     float             timer = 0.0f;
-    // 0, not -1, until a barrel sets it.
-    int               targetID = 0;
+    // -1: no target, until a barrel hands one over.
+    int               targetID = -1;
     MathLib::ZVector3 aimPoint;
     float             age = 0.0f;
     float             steerDelay = 0.2f;

@@ -130,7 +130,9 @@ void Player_DeathCheck::Update()
     {
         deathTimer += dt;
     }
-    if (deathTimer >= respawnDelay)
+    // Only a death is respawned: with no delay a live ship would be put back
+    // on its respawn point, whole, every frame.
+    if (dying && deathTimer >= respawnDelay)
     {
         Respawn(*ship);
     }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,7 +117,8 @@ TEST_F(DetectionTest, ThePairTableDecidesTestOrderAndType)
         { "sphere then box: the box first", { 's' }, { 'b', ZVector3(1.2f, 0.0f, 0.0f) }, false,
           { "Second-First:11" } },
         { "box then sphere", { 'b' }, { 's', ZVector3(1.2f, 0.0f, 0.0f) }, false, { "First-Second:11" } },
-        { "sphere beside a box, rejected by the squares", { 's' }, { 'b', ZVector3(1.5f, 0.0f, 0.0f) }, false, {} },
+        { "sphere meeting a box's face", { 's' }, { 'b', ZVector3(1.5f, 0.0f, 0.0f) }, false, { "Second-First:11" } },
+        { "sphere just off a box's face", { 's' }, { 'b', ZVector3(1.51f, 0.0f, 0.0f) }, false, {} },
         { "sphere then mesh: never tested", { 's' }, { 'm', ZVector3(1.2f, 0.0f, 0.0f) }, false, {} },
         { "mesh then sphere", { 'm' }, { 's', ZVector3(1.2f, 0.0f, 0.0f) }, false, { "First-Second:11" } },
         { "box then mesh: never tested", { 'b' }, { 'm', ZVector3(0.5f, 0.0f, 0.0f) }, false, {} },
@@ -187,9 +190,9 @@ TEST_F(DetectionTest, RecordsCarryBodiesTransformsAndTheTimeOfImpact)
     EXPECT_EQ(physics.GetCollisions().front().timeOfImpact, 0.0f);
 }
 
-// Long thin boxes touching end to end are dropped by the early rejection:
-// their centres are farther apart than the sum of the squares allows.
-TEST_F(DetectionTest, LongBoxesEndToEndMakeNoRecord)
+// Long thin boxes touching end to end: their centres lie farther apart than
+// any part of either box but the far ends.
+TEST_F(DetectionTest, LongBoxesEndToEndAreRecorded)
 {
     for (const bool broadPhase : { false, true })
     {
@@ -200,10 +203,193 @@ TEST_F(DetectionTest, LongBoxesEndToEndMakeNoRecord)
         AddBox(left);
         AddBox(right);
         Detect();
-        EXPECT_TRUE(physics.GetCollisions().empty());
-        EXPECT_TRUE(ObbObb(left->GetComponent<BoxCollider>()->m_box, right->GetComponent<BoxCollider>()->m_box));
+        EXPECT_EQ(RecordNames(), Names({ "Left-Right:10" }));
         left->Destroy();
         right->Destroy();
+        factory.FlushPendingChanges();
+    }
+}
+
+namespace
+{
+
+// A turn of random axes, from random angles in degrees.
+void RandomAxes(std::mt19937& random, ZVector3 (&axes)[3])
+{
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+    const MathLib::ZMatrix4 turn = Transform::AngleRotation(ZVector3(angle(random), angle(random), angle(random)));
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        axes[i] = turn.Basis3(i).Normalized();
+    }
+}
+
+ZVector3 RandomDirection(std::mt19937& random)
+{
+    std::uniform_real_distribution<float> component(-1.0f, 1.0f);
+    ZVector3 direction;
+    do
+    {
+        direction = ZVector3(component(random), component(random), component(random));
+    } while (direction.LengthSq() < 0.01f || direction.LengthSq() > 1.0f);
+    return direction.Normalized();
+}
+
+const OBB* BoxOf(Collider* collider)
+{
+    if (BoxCollider* const box = dynamic_cast<BoxCollider*>(collider))
+    {
+        return &box->m_box;
+    }
+    MeshCollider* const mesh = dynamic_cast<MeshCollider*>(collider);
+    return mesh != nullptr ? &mesh->bc : nullptr;
+}
+
+// The exact test of the pair's kinds, on the shapes as detection left them.
+bool ShapesTouch(Collider* first, Collider* second)
+{
+    SphereCollider* const sphereA = dynamic_cast<SphereCollider*>(first);
+    SphereCollider* const sphereB = dynamic_cast<SphereCollider*>(second);
+    ZVector3 closest;
+    float distance = 0.0f;
+    if (sphereA != nullptr && sphereB != nullptr)
+    {
+        return MovingSphereSphere(sphereA->m_sphere, sphereB->m_sphere, ZVector3(), ZVector3(), distance);
+    }
+    if (sphereA != nullptr || sphereB != nullptr)
+    {
+        const Sphere& sphere = sphereA != nullptr ? sphereA->m_sphere : sphereB->m_sphere;
+        return SphereObb(sphere, *BoxOf(sphereA != nullptr ? second : first), closest);
+    }
+    return ObbObb(*BoxOf(first), *BoxOf(second));
+}
+
+} // namespace
+
+// Seeded placements of every tested pair of kinds, turned at random and
+// near contact: each pair the exact shape test finds touching is recorded,
+// by the plain loop and the broad phase alike, and no other. A mesh's
+// sphere reaches only the face centres of its box, as the collider makes
+// it; 'p' is the player's box with the second in the player-only list.
+TEST_F(DetectionTest, EveryTouchingPairOfSeededPlacementsIsRecorded)
+{
+    const int cPlacements = 150;
+    const char* const kindPairs[] = { "ss", "sb", "bs", "bb", "ms", "mm", "mb", "ps", "pb" };
+    std::mt19937 random(41);
+    std::uniform_real_distribution<float> size(0.3f, 3.0f);
+    std::uniform_real_distribution<float> share(0.0f, 1.0f);
+
+    // Returns the collider and how far from its centre it reaches.
+    auto place = [&](const std::string& objectName, char kind, const ZVector3& position, float& reach)
+    {
+        if (kind == 's')
+        {
+            const float radius = size(random);
+            reach = radius;
+            return static_cast<Collider*>(AddSphere(MakeObject(objectName, position), radius));
+        }
+        ZVector3 axes[3];
+        RandomAxes(random, axes);
+        const ZVector3 edges(size(random), size(random), size(random));
+        reach = (edges * 0.5f).Length();
+        if (kind == 'm')
+        {
+            OBB box(position, edges * 0.5f);
+            std::copy(std::begin(axes), std::end(axes), std::begin(box.u));
+            const float longest = 0.5f * std::max({ edges.x, edges.y, edges.z });
+            return static_cast<Collider*>(AddMesh(MakeObject(objectName, position), box, Sphere{ position, longest }));
+        }
+        GameObject* const object = MakeObject(objectName, position, edges);
+        TransformOf(object)->m_rotationAxis = ZVector3(360.0f * share(random), 360.0f * share(random),
+                                                       360.0f * share(random));
+        if (kind == 'p')
+        {
+            object->tag = "Player";
+        }
+        return static_cast<Collider*>(AddBox(object));
+    };
+
+    for (const char* const kinds : kindPairs)
+    {
+        for (const bool broadPhase : { false, true })
+        {
+            SCOPED_TRACE(std::string(kinds) + ", " + PathName(broadPhase));
+            physics.useBroadPhase = broadPhase;
+            int touching = 0;
+            for (int n = 0; n < cPlacements; ++n)
+            {
+                float reachA = 0.0f;
+                float reachB = 0.0f;
+                Collider* const first = place("First", kinds[0], ZVector3(), reachA);
+                // Placed at the origin first to learn its reach, then moved
+                // to within a little more than both reaches.
+                Collider* const second = place("Second", kinds[1], ZVector3(), reachB);
+                const ZVector3 offset = RandomDirection(random) * ((reachA + reachB) * 1.25f * share(random));
+                TransformOf(second->owner)->m_position = offset;
+                if (MeshCollider* const mesh = dynamic_cast<MeshCollider*>(second))
+                {
+                    mesh->bc.c = offset;
+                    mesh->sc.mCenter = offset;
+                }
+                if (kinds[0] == 'p')
+                {
+                    second->RemoveFromPhysics();
+                    second->OnlyPlayer = true;
+                    second->AddToPhysics();
+                }
+                Detect();
+                const bool touches = ShapesTouch(first, second);
+                touching += touches ? 1 : 0;
+                EXPECT_EQ(physics.GetCollisions().size(), touches ? 1u : 0u)
+                    << "placement " << n << " at " << offset.x << ", " << offset.y << ", " << offset.z;
+                first->owner->Destroy();
+                second->owner->Destroy();
+                factory.FlushPendingChanges();
+            }
+            EXPECT_GT(touching, cPlacements / 5);
+            EXPECT_LT(touching, cPlacements);
+        }
+    }
+}
+
+// A large ball closing in on a unit cube is recorded at its first touch,
+// face on and corner on, not once it has sunk in.
+TEST_F(DetectionTest, ABallIsRecordedAtItsFirstTouchOfACube)
+{
+    const float cStride = 0.005f;
+    const float radius = 2.0f;
+    struct Case
+    {
+        const char* label;
+        ZVector3    direction;
+        float       touchAt; // centre distance of the first touch
+    };
+    const Case cases[] = {
+        { "face on", ZVector3(1.0f, 0.0f, 0.0f), 0.5f + radius },
+        { "corner on", ZVector3(1.0f, 1.0f, 1.0f).Normalized(), 0.8660254f + radius },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        GameObject* const cube = MakeObject("Cube", ZVector3());
+        AddBox(cube);
+        GameObject* const ball = MakeObject("Ball", c.direction * 4.0f);
+        AddSphere(ball, radius);
+        float distance = 4.0f;
+        for (; distance > 0.0f; distance -= cStride)
+        {
+            TransformOf(ball)->m_position = c.direction * distance;
+            Detect();
+            if (!physics.GetCollisions().empty())
+            {
+                break;
+            }
+        }
+        EXPECT_EQ(RecordNames(), Names({ "Cube-Ball:11" }));
+        EXPECT_LE(distance, c.touchAt + 1e-4f);
+        EXPECT_GT(distance, c.touchAt - cStride - 1e-4f);
+        cube->Destroy();
+        ball->Destroy();
         factory.FlushPendingChanges();
     }
 }

@@ -67,7 +67,7 @@ protected:
     ScriptedHandle* Add(const std::string& name, std::function<void()> action = nullptr)
     {
         ScriptedHandle* const handle = new ScriptedHandle(name, &trace, std::move(action));
-        system.coroutines.push_back(handle);
+        system.Start(handle);
         return handle;
     }
     ScriptedHandle* AddNamed(const std::string& key, std::function<void()> action = nullptr)
@@ -105,16 +105,20 @@ TEST(WaitSeconds, ReturnsItsArgument)
 TEST_F(CoroutineSystemTest, StepsTheListThenTheNamesAndDropsDoneHandles)
 {
     Add("0");
-    system.coroutines.push_back(nullptr);
+    Add("1");
+    system.StopCoroutine(1);
     Add("2")->done = true;
     AddNamed("b");
     AddNamed("a");
     system.uniqueCoroutines["c"] = nullptr;
+    EXPECT_EQ(TakeTrace(), Trace{ "delete 1" });
 
     system.UpdateCoroutines();
     EXPECT_EQ(TakeTrace(), (Trace{ "step 0", "stepped 0", "delete 2", "step a", "stepped a", "step b", "stepped b" }));
-    EXPECT_EQ(system.coroutines[2], nullptr);
-    EXPECT_EQ(system.coroutines.size(), 3u);
+    EXPECT_EQ(system.Find(1), nullptr);
+    EXPECT_EQ(system.Find(2), nullptr);
+    EXPECT_NE(system.Find(0), nullptr);
+    EXPECT_EQ(system.SlotCount(), 1u);
 }
 
 // Enough appends to move the vector's storage while the walk is on it.
@@ -213,8 +217,8 @@ TEST_F(CoroutineSystemTest, StoppingAnEmptyOrUnknownPlaceDoesNothing)
     system.StopCoroutine(-1);
     system.StopCoroutine(2);
     EXPECT_TRUE(TakeTrace().empty());
-    ASSERT_EQ(system.coroutines.size(), 2u);
-    EXPECT_NE(system.coroutines[1], nullptr);
+    EXPECT_EQ(system.Find(0), nullptr);
+    EXPECT_NE(system.Find(1), nullptr);
 
     system.StopUniqueCoroutine("never");
     ASSERT_EQ(system.uniqueCoroutines.count("never"), 1u);
@@ -228,7 +232,7 @@ TEST_F(CoroutineSystemTest, ClearEmptiesBothContainers)
 
     system.ClearCoroutines();
     EXPECT_EQ(TakeTrace(), (Trace{ "delete 0", "delete a" }));
-    EXPECT_TRUE(system.coroutines.empty());
+    EXPECT_EQ(system.SlotCount(), 0u);
     EXPECT_TRUE(system.uniqueCoroutines.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "infrastructure/tests/CoroutineFixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -150,11 +151,11 @@ TEST_F(CoroutineTest, AnExceptionOfABodyReachesTheCallerAndEndsTheCoroutine)
     EXPECT_THROW(RunFrame(), std::runtime_error);
     EXPECT_EQ(failing.segments, (std::vector<int>{ 1, 2 }));
     EXPECT_EQ(later.segments, std::vector<int>{ 1 }); // the rest of that pass is skipped
-    ASSERT_NE(coroutines.coroutines[id], nullptr);
-    EXPECT_TRUE(coroutines.coroutines[id]->IsDone());
+    ASSERT_NE(coroutines.Find(id), nullptr);
+    EXPECT_TRUE(coroutines.Find(id)->IsDone());
 
     EXPECT_NO_THROW(RunFrames(6));
-    EXPECT_EQ(coroutines.coroutines[id], nullptr);
+    EXPECT_EQ(coroutines.Find(id), nullptr);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(later.segments, (std::vector<int>{ 1, 6 }));
 }
@@ -192,7 +193,7 @@ TEST_F(CoroutineTest, ACoroutineMayStopItself)
 
     RunFrames(3);
     EXPECT_EQ(log.segments, std::vector<int>{ 1 });
-    EXPECT_EQ(coroutines.coroutines[id], nullptr);
+    EXPECT_EQ(coroutines.Find(id), nullptr);
 }
 
 // Clears everything from inside its step, then starts one more.
@@ -219,7 +220,7 @@ TEST_F(CoroutineTest, ACoroutineMayClearAllCoroutines)
     EXPECT_EQ(before.segments, std::vector<int>{ 1 });
     EXPECT_TRUE(after.segments.empty());
     EXPECT_TRUE(started.segments.empty());
-    ASSERT_EQ(coroutines.coroutines.size(), 1u);
+    ASSERT_EQ(coroutines.SlotCount(), 1u);
     EXPECT_TRUE(coroutines.uniqueCoroutines.empty());
 
     RunFrame();
@@ -251,15 +252,54 @@ TEST_F(CoroutineTest, TenThousandCoroutinesStartAndFinishClean)
     script->flag = true;
     RunFrames(8);
 
-    std::size_t live = 0;
-    for (const ZEnumBase* const handle : coroutines.coroutines)
-    {
-        live += handle != nullptr ? 1 : 0;
-    }
-    EXPECT_EQ(live, 0u);
+    EXPECT_EQ(coroutines.SlotCount(), 0u);
     EXPECT_EQ(releases, count / 2);
     // Two segments each.
     EXPECT_EQ(timed.segments.size() + waited.segments.size(), static_cast<std::size_t>(2 * (count / 2)));
+}
+
+// As pooled bullets do at every take: 100 coroutines a frame, each over two
+// frames later. The slots stay those of the coroutines alive and the walk
+// with them; no id comes twice. A finished coroutine's id finds nothing
+// later, and stopping it stops none of the coroutines started since.
+TEST_F(CoroutineTest, FinishedCoroutinesGiveTheirSlotsBack)
+{
+    const int cFrames = 1000;
+    const int cPerFrame = 100;
+    GameObject* const owner = AddLive("Pool");
+    int releases = 0;
+    int lastId = -1;
+    bool ascending = true;
+    std::size_t mostSlots = 0;
+    const int firstId = StartCoroutine(Probed(FrameProbe(&releases), 1), owner);
+    for (int f = 0; f < cFrames; ++f)
+    {
+        for (int k = 0; k < cPerFrame; ++k)
+        {
+            const int id = StartCoroutine(Probed(FrameProbe(&releases), 1), owner);
+            ascending = ascending && id > lastId;
+            lastId = id;
+        }
+        RunFrame();
+        mostSlots = std::max(mostSlots, coroutines.SlotCount());
+    }
+    EXPECT_TRUE(ascending);
+    EXPECT_EQ(lastId, cFrames * cPerFrame);
+    EXPECT_LE(mostSlots, static_cast<std::size_t>(3 * cPerFrame));
+
+    Recorder log{ &frame, {} };
+    Script* const script = AddScript(owner);
+    const int later = StartCoroutine(script->Segments(10.0f, &log), owner);
+    EXPECT_GT(later, lastId);
+    EXPECT_EQ(coroutines.Find(firstId), nullptr);
+    coroutines.StopCoroutine(firstId);
+    coroutines.StopCoroutine(lastId - 1);
+    RunFrames(3);
+    EXPECT_NE(coroutines.Find(later), nullptr);
+    EXPECT_EQ(coroutines.Find(lastId), nullptr);
+    EXPECT_EQ(coroutines.SlotCount(), 1u);
+    EXPECT_EQ(log.segments, std::vector<int>{ cFrames + 1 });
+    EXPECT_EQ(releases, cFrames * cPerFrame + 1);
 }
 
 } // namespace

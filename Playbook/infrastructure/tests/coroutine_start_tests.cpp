@@ -38,7 +38,7 @@ TEST_F(CoroutineTest, NumbersCountFromZeroAfterAClear)
 
     EXPECT_EQ(StartCoroutine(script->Segments(0.0f, &log), owner), 0);
     RunFrames(3); // the first one finishes and is removed
-    ASSERT_EQ(coroutines.coroutines[0], nullptr);
+    ASSERT_EQ(coroutines.Find(0), nullptr);
     EXPECT_EQ(StartCoroutine(script->Segments(0.0f, &log), owner), 1);
     EXPECT_EQ(StartCoroutine(script->Segments(0.0f, &log), owner), 2);
 }
@@ -58,7 +58,7 @@ TEST_F(CoroutineTest, AStoppedNumberStaysEmptyAndLaterNumbersHold)
     coroutines.StopCoroutine(42);
     RunFrames(2);
 
-    EXPECT_EQ(coroutines.coroutines[a], nullptr);
+    EXPECT_EQ(coroutines.Find(a), nullptr);
     EXPECT_TRUE(first.segments.empty());
     EXPECT_EQ(second.segments, (std::vector<int>{ 1, 2 }));
     EXPECT_EQ(b, 1);

@@ -110,7 +110,7 @@ TEST_P(CoroutineStepTest, RunsItsSegmentsInTheGivenFrames)
             owner->isActive = 1;
         }
         RunFrame();
-        if (removedAt == 0 && coroutines.coroutines[id] == nullptr)
+        if (removedAt == 0 && coroutines.Find(id) == nullptr)
         {
             removedAt = frame;
         }
@@ -137,11 +137,11 @@ TEST_F(CoroutineTest, ABodyWithoutYieldEndsInItsFirstStepAndGoesAtTheNext)
 
     RunFrame();
     EXPECT_EQ(log.segments, std::vector<int>{ 1 });
-    ASSERT_NE(coroutines.coroutines[id], nullptr);
-    EXPECT_TRUE(coroutines.coroutines[id]->IsDone());
+    ASSERT_NE(coroutines.Find(id), nullptr);
+    EXPECT_TRUE(coroutines.Find(id)->IsDone());
 
     RunFrame();
-    EXPECT_EQ(coroutines.coroutines[id], nullptr);
+    EXPECT_EQ(coroutines.Find(id), nullptr);
 }
 
 TEST_F(CoroutineTest, TheCalledHandleIsNeverStepped)
@@ -228,8 +228,8 @@ TEST_F(CoroutineTest, ACopyOfAFinishedBodyDoesNotResumeIt)
     RunFrame();
     EXPECT_EQ(log.segments, std::vector<int>{ 1 });
     RunFrame();
-    EXPECT_EQ(coroutines.coroutines[first], nullptr);
-    EXPECT_EQ(coroutines.coroutines[second], nullptr);
+    EXPECT_EQ(coroutines.Find(first), nullptr);
+    EXPECT_EQ(coroutines.Find(second), nullptr);
 }
 
 TEST_F(CoroutineTest, CloneForBindsTheGivenOwnerOrKeepsTheOldOne)

@@ -1,10 +1,13 @@
 #include "tests/GameplayTest.h"
 
 #include "bosses/TBoss_BulletHell.h"
+#include "cutscenes/CamAxis.h"
+#include "cutscenes/CamTransit.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
 #include "infrastructure/Coroutines.h"
 #include "math/Vector2.h"
+#include "platform/InputSeam.h"
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
 #include "player/PlayerHitShield.h"
@@ -291,6 +294,55 @@ TEST_F(DeathTest, TheShipDestroyedAtRespawnLeavesTheHudRunning)
     RunFrames(120);
     EXPECT_EQ(Hearts(), 2);
     EXPECT_EQ(Find("DeathScreen"), nullptr);
+}
+
+// With no delay, the default, a death respawns the ship at once and once:
+// the ship then flies where the keys send it and keeps the damage it takes.
+TEST_F(DeathTest, WithoutADelayADeathRespawnsOnceAndTheShipFliesOn)
+{
+    Build(true);
+    death->respawnDelay = 0.0f;
+    flat->speed = 1.2f;
+    flat->lerpStr = 0.5f;
+    GameObject* const camera = Spawn("MainCamera", "MainCamera");
+    Add<CamTransit>(camera)->mode = 1;
+    Add<CamAxis>(Spawn("Axes", "camAxis"));
+    GetFactory()->AddComponent(ship, "BoxCollider", false);
+    SetCamera(ZVector3(), ZVector3(0.0f, 0.0f, -1.0f), ZVector3(0.0f, 1.0f, 0.0f));
+    BeginPlay();
+    flat->inTransit = false;
+    InputSeam::PressKey("d");
+
+    // Each frame of "d" takes the ship further right on its plane, from
+    // where the controller places it in the first.
+    auto fliesRight = [this](const int frames)
+    {
+        RunFrames(1);
+        float x = ShipTransform().m_position.x;
+        for (int i = 0; i < frames; ++i)
+        {
+            RunFrames(1);
+            const float now = ShipTransform().m_position.x;
+            EXPECT_GT(now, x) << "frame " << i;
+            x = now;
+        }
+    };
+    fliesRight(8);
+    health->currHullHealth = 0.0f;
+    RunFrames(1);
+    EXPECT_FALSE(Shrunk()) << "back in the frame it died";
+    EXPECT_FLOAT_EQ(health->currHullHealth, 90.0f);
+    EXPECT_EQ(Hearts(), 2);
+    EXPECT_EQ(Count("Boom"), 1);
+    EXPECT_FALSE(flat->frozen);
+
+    health->currHullHealth = 60.0f;
+    fliesRight(30);
+    EXPECT_FLOAT_EQ(health->currHullHealth, 60.0f) << "no respawn while alive";
+    EXPECT_LT(health->invinTimer, health->invinTime - 29.0f * cStep);
+    EXPECT_EQ(Hearts(), 2);
+    EXPECT_EQ(Count("Boom"), 1);
+    InputSeam::ReleaseKey("d");
 }
 
 TEST_F(DeathTest, WithoutTheShipsHealthNothingHappens)

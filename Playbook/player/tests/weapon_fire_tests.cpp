@@ -440,6 +440,47 @@ TEST_F(WeaponFireTest, LifetimeAndHitInOneFrame)
     EXPECT_FLOAT_EQ(Hull(enemy), 80.0f);
 }
 
+// Fired with no target, a missile flies straight on along the rig's heading
+// until its lifetime; object 0, off to the side, draws it nowhere.
+TEST_F(WeaponFireTest, AMissileWithoutATargetKeepsItsHeading)
+{
+    // A loaded scene numbers its objects from 0; the harness from 1.
+    GetFactory()->GetObjectCounter() = 0;
+    GameObject* const decoy = Enemy(ZVector3(12.0f, 3.0f, 16.0f), "Decoy");
+    Build();
+    ASSERT_EQ(decoy->id, 0);
+    BeginPlay();
+    weapons->equippedWeapon = Missile;
+    RunFrames(40);
+    weapons->nearestTargetID = -1;
+    DuringNextFrame([]() { InputSeam::PressMouseButton("left"); });
+    RunFrames(1);
+    InputSeam::ReleaseMouseButton("left");
+    const std::vector<GameObject*> missiles = Named("MissleProjectile");
+    ASSERT_EQ(missiles.size(), 2u);
+    RunFrames(1);
+    std::vector<ZVector3> starts;
+    for (GameObject* const missile : missiles)
+    {
+        starts.push_back(TransformOf(missile).m_position);
+    }
+    const int frames = 150;
+    RunFrames(frames);
+    EXPECT_FLOAT_EQ(Hull(decoy), 100.0f);
+    ASSERT_EQ(Named("MissleProjectile"), missiles) << "flying until their lifetime";
+    for (std::size_t k = 0; k < missiles.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const ZVector3 velocity = BodyOf(missiles[k]).velocity;
+        ExpectNear(velocity.Normalized(), ZVector3(0.0f, 0.0f, 1.0f), 1e-5f);
+        EXPECT_NEAR(velocity.Length(), 64.0f, 1e-2f);
+        ExpectNear(TransformOf(missiles[k]).m_position - starts[k], velocity * (frames * cStep), 1e-2f);
+    }
+    RunUntil([&]() { return Named("MissleProjectile").empty(); }, 64);
+    EXPECT_TRUE(Named("MissleProjectile").empty());
+    EXPECT_EQ(SoundsStartingWith("M_EXP"), 2);
+}
+
 // A target being destroyed sends the missile towards the point ahead of the
 // rig for that frame; then it keeps its velocity and explodes at its
 // lifetime, damaging nobody.
