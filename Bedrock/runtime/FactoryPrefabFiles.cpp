@@ -124,15 +124,27 @@ bool IsPlainResourceName(const char* operation, const std::string& name, const s
 bool WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write)
 {
     long blanked = 0;
+    long spaced = 0;
     const bool written = WriteFileReplacing(path, [&](std::ostream& out)
     {
         write(out);
         blanked = LineBreaksBlanked(out);
+        spaced = SeparatorRunsSpaced(out);
     });
-    if (written && blanked > 0)
+    if (written && (blanked > 0 || spaced > 0))
     {
-        std::cout << path << ": " << blanked << (blanked == 1 ? " line break" : " line breaks")
-                  << " inside values saved as blanks" << std::endl;
+        std::cout << path << ": ";
+        if (blanked > 0)
+        {
+            std::cout << blanked << (blanked == 1 ? " line break" : " line breaks")
+                      << " inside values saved as blanks" << (spaced > 0 ? "; " : "");
+        }
+        if (spaced > 0)
+        {
+            std::cout << spaced << (spaced == 1 ? " run" : " runs")
+                      << " of three or more '-' or '=' inside values saved with blanks between";
+        }
+        std::cout << std::endl;
     }
     return written;
 }

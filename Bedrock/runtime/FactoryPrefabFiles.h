@@ -15,8 +15,8 @@ std::string ResourceNameFault(const std::string& name, const std::string& extens
 bool        IsPlainResourceName(const char* operation, const std::string& name, const std::string& extension);
 
 // Saves a scene, prefab or material file through WriteFileReplacing and says
-// once, naming the file, how many line breaks inside values it saved as
-// blanks.
+// in one line, naming the file, how many line breaks and runs of '-' or '='
+// inside values it had to save changed (see WriteValueText).
 bool        WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 // The lines of one file, counted, without the carriage return that a Windows

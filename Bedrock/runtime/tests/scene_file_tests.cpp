@@ -493,6 +493,89 @@ TEST_F(SceneFileTest, LineBreaksInsideValuesAreSavedAsBlanks)
     EXPECT_EQ(ReadScene("Breaks"), settled);
 }
 
+struct SeparatorRunCase
+{
+    std::string value;
+    std::string readBack;
+    int         runs;       // in one value
+};
+
+// A run of three '-' or '=' inside a value would end its block on reading:
+// the rest of the object, or the whole scene, would be lost.
+TEST_F(SceneFileTest, SeparatorRunsInsideValuesAreSavedSpacedAndTheObjectsComeBackWhole)
+{
+    const std::vector<SeparatorRunCase> cases = {
+        { "---", "- - -", 1 },
+        { "===", "= = =", 1 },
+        { "--- PAUSED ---", "- - - PAUSED - - -", 2 },
+        { "-----", "- - - - -", 1 },
+        { "A === B", "A = = = B", 1 },
+        { "a--b==c", "a--b==c", 0 },
+    };
+    for (const SeparatorRunCase& test : cases)
+    {
+        SCOPED_TRACE(test.value);
+        factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
+        GameObject* const sign = factory.CreateGameObject("Sign", false);
+        sign->tag = test.value;
+        SceneProbe* const probe = static_cast<SceneProbe*>(factory.AddComponent(sign, "SceneProbe", false));
+        ASSERT_NE(probe, nullptr);
+        probe->label = test.value;
+        probe->speed = 7.5f;
+        Transform* const signTransform = static_cast<Transform*>(factory.AddComponent(sign, "Transform", false));
+        ASSERT_NE(signTransform, nullptr);
+        signTransform->m_position = ZVector3(1.0f, 2.0f, 3.0f);
+        factory.CreateGameObject("Tail", false);
+
+        std::string printed;
+        {
+            CoutCapture capture;
+            ASSERT_TRUE(factory.SaveScene("Runs", true));
+            printed = capture.Text();
+        }
+        // The tag and the label.
+        const int runs = 2 * test.runs;
+        EXPECT_EQ(printed, runs == 0 ? std::string() : ScenePath("Runs") + ": " + std::to_string(runs) +
+                               " runs of three or more '-' or '=' inside values saved with blanks between\n");
+
+        std::string loadPrinted;
+        ASSERT_TRUE(Load("Runs", &loadPrinted));
+        EXPECT_EQ(loadPrinted, "");
+        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Sign", "Tail" }));
+        GameObject* const loaded = Named("Sign");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->tag, test.readBack);
+        const SceneProbe* const loadedProbe = loaded->GetComponent<SceneProbe>();
+        ASSERT_NE(loadedProbe, nullptr);
+        EXPECT_EQ(loadedProbe->label, test.readBack);
+        EXPECT_EQ(loadedProbe->speed, 7.5f);
+        const Transform* const loadedTransform = loaded->GetComponent<Transform>();
+        ASSERT_NE(loadedTransform, nullptr);
+        EXPECT_EQ(loadedTransform->m_position, ZVector3(1.0f, 2.0f, 3.0f));
+        const std::string saved = ReadScene("Runs");
+        EXPECT_EQ(saved.find("PAUSED ---"), std::string::npos);
+        EXPECT_EQ(saved.find("A ==="), std::string::npos);
+
+        // What was read back saves unchanged, without a word.
+        {
+            CoutCapture capture;
+            ASSERT_TRUE(factory.SaveScene("Runs", true));
+            EXPECT_EQ(capture.Text(), "");
+        }
+    }
+}
+
+// Both kinds of change of one save are told in its one line.
+TEST_F(SceneFileTest, LineBreaksAndSeparatorRunsOfOneSaveAreToldInOneLine)
+{
+    GameObject* const ship = factory.CreateGameObject("Ship", false);
+    ship->tag = "a\nb ---";
+    CoutCapture capture;
+    ASSERT_TRUE(factory.SaveScene("Both", true));
+    EXPECT_EQ(capture.Text(), ScenePath("Both") + ": 1 line break inside values saved as blanks; 1 run of three or "
+                                                 "more '-' or '=' inside values saved with blanks between\n");
+}
+
 TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
 {
     WriteScene("Bad", std::string("Scene:\n") +
