@@ -138,7 +138,7 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
     {
         currentSceneName = sceneName;
     }
-    return WriteResourceFile(path, [this](std::ostream& out)
+    return WriteResourceFile("SaveScene", path, [this](std::ostream& out)
     {
         WriteSceneHead(out, sceneKeyCounter);
         for (GameObjectMap::value_type& group : gameObjectMap)

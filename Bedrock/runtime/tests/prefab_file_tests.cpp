@@ -591,10 +591,21 @@ TEST_F(PrefabFileTest, FailedSaveKeepsTheOldFileAndReportsNull)
     EXPECT_EQ(ReadFile("Materials/Hull.MATERIAL"), "old material\n");
     EXPECT_EQ(FilesIn("Prefabs"), std::vector<std::string>({ "Ship.PREFAB" }));
     EXPECT_EQ(FilesIn("Materials"), std::vector<std::string>({ "Hull.MATERIAL" }));
+    // One line each, naming the file and the reason.
+    const std::string prefabPath = folder.string() + "/Prefabs/Ship.PREFAB";
+    const std::string materialPath = folder.string() + "/Materials/Hull.MATERIAL";
+    EXPECT_EQ(capture.Text(), "SavePrefab: cannot save \"" + prefabPath + "\": File too large\n"
+                              "SaveMaterial: cannot save \"" + materialPath + "\": File too large\n");
 
-    // With no folder to write into at all.
+    // With no folder to write into at all, and with a file in the place of one.
+    capture.Clear();
     fs::remove_all(folder / "Prefabs");
     EXPECT_EQ(factory.SavePrefab("Ship", ship), nullptr);
+    fs::remove_all(folder / "Materials");
+    std::ofstream(folder / "Materials") << "x\n";
+    EXPECT_EQ(factory.SaveMaterial("Hull", &material), nullptr);
+    EXPECT_EQ(capture.Text(), "SavePrefab: cannot save \"" + prefabPath + "\": No such file or directory\n"
+                              "SaveMaterial: cannot save \"" + materialPath + "\": Not a directory\n");
 }
 
 TEST_F(PrefabFileTest, WithoutAResourcesFolderNothingIsSavedOrRead)

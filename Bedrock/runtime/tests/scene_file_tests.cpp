@@ -759,6 +759,45 @@ TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(fs::exists(ScenePath("Kept")));
 }
 
+struct FailedSaveCase
+{
+    const char*                  label;
+    std::function<void()>        arrange;
+    std::string                  reason;
+};
+
+// Each of these fails for root too. The save says why in one line.
+TEST_F(SceneFileTest, AFailedSaveSaysWhyInOneLine)
+{
+    factory.CreateGameObject("Ship", false);
+    const fs::path scenes = folder / "Scenes";
+    const std::vector<FailedSaveCase> cases = {
+        { "the scenes folder is a file", [&]() { fs::remove_all(scenes); std::ofstream(scenes) << "x\n"; },
+          "Not a directory" },
+        { "no scenes folder", [&]() { fs::remove_all(scenes); }, "No such file or directory" },
+        { "a folder holds the scene's name", [&]() { fs::create_directories(scenes / "Failing.txt"); },
+          "Is a directory" },
+    };
+    for (const FailedSaveCase& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        test.arrange();
+        CoutCapture capture;
+        EXPECT_FALSE(factory.SaveScene("Failing", true));
+        EXPECT_EQ(capture.Text(), "SaveScene: cannot save \"" + ScenePath("Failing") + "\": " + test.reason + "\n");
+        fs::remove_all(scenes);
+        fs::create_directories(scenes);
+    }
+    CoutCapture capture;
+    {
+        // The disk fills half-way.
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(factory.SaveScene("Failing", true));
+    }
+    EXPECT_EQ(capture.Text(), "SaveScene: cannot save \"" + ScenePath("Failing") + "\": File too large\n");
+    EXPECT_TRUE(SceneFolderNames().empty());
+}
+
 // A link planted at the name a save once wrote through, or at the scene
 // itself, is never written through: the save puts a file of its own in place.
 TEST_F(SceneFileTest, ASaveWritesThroughNoPlantedLink)
