@@ -14,7 +14,9 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -137,16 +139,6 @@ void ApplyHeadLine(const std::string& line, SceneHead& settings)
     }
 }
 
-bool Holds(const std::string& line, const char* text)
-{
-    return line.find(text) != std::string::npos;
-}
-
-} // namespace
-
-namespace Interface
-{
-
 // One line of a scene file, cut, with its number for messages.
 struct StagedLine
 {
@@ -159,6 +151,16 @@ struct StagedComponent
     std::string             className;
     std::vector<StagedLine> lines;
 };
+
+bool Holds(const std::string& line, const char* text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+} // namespace
+
+namespace Interface
+{
 
 struct Factory::StagedObject
 {
