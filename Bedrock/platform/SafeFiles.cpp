@@ -27,6 +27,11 @@ bool WriteAll(int file, const std::string& text)
         {
             continue;
         }
+        if (written == 0)
+        {
+            // Nothing taken and no error: the device is full.
+            errno = ENOSPC;
+        }
         if (written <= 0)
         {
             return false;
@@ -48,30 +53,52 @@ mode_t ModeFor(const std::string& path)
     return 0644;
 }
 
+bool Refuse(std::string* fault, const std::string& path, const std::string& reason)
+{
+    if (fault != nullptr)
+    {
+        *fault = "cannot save \"" + path + "\": " + reason;
+    }
+    return false;
+}
+
 } // namespace
 
-bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write)
+bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write,
+                        std::string* fault)
 {
     std::ostringstream text;
     write(text);
     if (!text)
     {
-        return false;
+        return Refuse(fault, path, "its text could not be made");
     }
     std::string temporary = path + ".XXXXXX" + cSavingSuffix;
     const int file = ::mkstemps(temporary.data(), static_cast<int>(cSavingSuffixLength));
     if (file < 0)
     {
-        return false;
+        return Refuse(fault, path, std::strerror(errno));
     }
-    bool written = ::fchmod(file, ModeFor(path)) == 0 && WriteAll(file, text.str()) && ::fsync(file) == 0;
-    written = ::close(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
+    // The first error is the one that tells: the later calls only tidy up.
+    int error = 0;
+    if (::fchmod(file, ModeFor(path)) != 0 || !WriteAll(file, text.str()) || ::fsync(file) != 0)
+    {
+        error = errno;
+    }
+    if (::close(file) != 0 && error == 0)
+    {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) == 0)
     {
         return true;
     }
+    if (error == 0)
+    {
+        error = errno;
+    }
     ::unlink(temporary.c_str());
-    return false;
+    return Refuse(fault, path, std::strerror(error));
 }
 
 int LongestSavedFileName()

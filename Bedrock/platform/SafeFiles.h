@@ -23,8 +23,11 @@ inline constexpr std::uintmax_t cLargestReadFile = 256ull * 1024 * 1024;
 // path (made there exclusively, so no link or other saver's file is ever
 // written through), flushes it to disk and renames it over path: a link at
 // path is replaced, never followed. False, with the old file whole, when the
-// file could not be made, written or put in place.
-bool        WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write);
+// file could not be made, written or put in place; fault, when given, then
+// says why: "cannot save \"<path>\": <reason>". Nothing is printed here: the
+// caller says it once.
+bool        WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write,
+                               std::string* fault = nullptr);
 
 // The longest file name the writer can save: its temporary name must fit too.
 int         LongestSavedFileName();

@@ -6,6 +6,7 @@
 #include "reflection/TextParsing.h"
 #include "runtime/GameObject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -313,7 +314,16 @@ std::string FloatText(float value)
 namespace
 {
 
+// A run this long of '-' or '=' would read as the end of a block.
+const std::string::size_type cSeparatorRun = 3;
+
 int BlankedSlot()
+{
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+int SpacedSlot()
 {
     static const int slot = std::ios_base::xalloc();
     return slot;
@@ -323,20 +333,51 @@ int BlankedSlot()
 
 void WriteValueText(std::ostream& out, const std::string& text)
 {
-    std::string::size_type start = 0;
-    for (std::string::size_type at = text.find_first_of("\r\n"); at != std::string::npos;
-         at = text.find_first_of("\r\n", start))
+    std::string written;
+    written.reserve(text.size());
+    std::string::size_type at = 0;
+    while (at < text.size())
     {
-        out.write(text.data() + start, static_cast<std::streamsize>(at - start)) << ' ';
-        ++out.iword(BlankedSlot());
-        start = at + 1;
+        const char c = text[at];
+        if (c == '\r' || c == '\n')
+        {
+            written += ' ';
+            ++out.iword(BlankedSlot());
+            ++at;
+            continue;
+        }
+        std::string::size_type end = at + 1;
+        if (c == '-' || c == '=')
+        {
+            end = std::min(text.find_first_not_of(c, at), text.size());
+        }
+        if (end - at < cSeparatorRun)
+        {
+            written.append(text, at, end - at);
+        }
+        else
+        {
+            // "- - -" still reads as the dashes that were typed.
+            for (std::string::size_type i = at; i < end; ++i)
+            {
+                written += i == at ? "" : " ";
+                written += c;
+            }
+            ++out.iword(SpacedSlot());
+        }
+        at = end;
     }
-    out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
 }
 
 long LineBreaksBlanked(std::ostream& out)
 {
     return out.iword(BlankedSlot());
+}
+
+long SeparatorRunsSpaced(std::ostream& out)
+{
+    return out.iword(SpacedSlot());
 }
 
 std::ostream& WriteVariableValue(std::ostream& out, const VarEntry& entry)

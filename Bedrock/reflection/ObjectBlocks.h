@@ -20,11 +20,14 @@ float       LeadingFloat(const std::string& text);
 // The standard stream text of a float: six significant digits.
 std::string FloatText(float value);
 
-// Text inside a value: each carriage return or line feed is written as a
-// blank, since the files have no escape and a line break would end the line
-// early. The stream counts what it blanked, for LineBreaksBlanked.
+// Text inside a value. The files have no escape: a carriage return or line
+// feed, which would end the line early, is written as a blank, and a run of
+// three or more '-' or '=', which would end the block, with a blank between
+// its characters ("---" as "- - -"). The stream counts both, for
+// LineBreaksBlanked and SeparatorRunsSpaced.
 void        WriteValueText(std::ostream& out, const std::string& text);
 long        LineBreaksBlanked(std::ostream& out);
+long        SeparatorRunsSpaced(std::ostream& out);
 
 // The value of an "int", "long", "float", "string", "bool" or "GameObject"
 // entry; scalar floats of magnitude below 0.0001 are written as 0.

@@ -218,18 +218,32 @@ private:
     // A new object, or one gone, may change which object comes first.
     void                      ForgetIndexedID(int id);
 
-    // Scene files. A read stops at the first fault, reported once with the
-    // file and line; the object it was reading is taken apart again.
+    // Scene files. A file is read and checked whole into a staged scene
+    // before the live scene changes; the read stops at its first fault,
+    // reported once with the file and line.
     class SceneReader;
+    class SceneBuild;
+    struct StagedObject;
+    struct StagedScene;
+    // Opens, stages, and only then clears the live scene and builds the
+    // staged one. With clearAnyway a file that cannot be read or staged
+    // leaves the live scene cleared too, as a scene change does.
+    bool                      ReplaceLiveScene(const std::string& sceneName, const char* operation, bool clearAnyway);
     // Opens the scene's file, or says why not with the operation.
     bool                      OpenSceneFile(const std::string& sceneName, const char* operation, std::ifstream& in,
                                             std::string& path) const;
     // The clearing that starts a load: only kept objects stay, and the ids
     // given next are above theirs.
     void                      ClearLiveSceneFor(const std::string& sceneName);
-    bool                      ReadOpenedScene(std::ifstream& in, const std::string& path);
-    bool                      ReadSceneObject(SceneReader& reader);
-    void                      DiscardUnfiledObject(SceneReader& reader);
+    bool                      StageScene(std::ifstream& in, const std::string& path, StagedScene& staged);
+    bool                      StageSceneObject(SceneReader& reader, StagedObject& staged);
+    // What SetComponentVariableFromText would throw for the line on a
+    // component of the prototype's class, tried on a scratch value.
+    static void               CheckComponentVariableText(Component* prototype, const std::vector<std::string>& line);
+    bool                      BuildStagedScene(const StagedScene& staged);
+    bool                      BuildSceneObject(const StagedObject& staged, SceneBuild& build);
+    // The object being built when the building stopped is taken apart again.
+    void                      DiscardUnfiledObject(SceneBuild& build);
     void                      KeepFamiliesOfKeptObjects();
     std::unordered_map<std::string, std::vector<GameObject*>> IndexLiveSceneIDs() const;
     void                      WriteComponentBlocks(const GameObject* object, const ComponentMap& store,

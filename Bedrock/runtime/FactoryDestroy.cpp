@@ -6,7 +6,6 @@
 #include "runtime/PauseMenuSystem.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -186,20 +185,9 @@ void Factory::FlushPendingChanges()
         return;
     }
     objectCounter = 0;
-    // A scene with no file still becomes the current one, empty but for the
-    // kept objects.
-    std::ifstream in;
-    std::string path;
-    const bool opened = OpenSceneFile(pendingSceneName, "ChangeScene", in, path);
-    ClearLiveSceneFor(pendingSceneName);
-    if (opened)
-    {
-        ReadOpenedScene(in, path);
-    }
-    else
-    {
-        ReassignDeletedPtrs();
-    }
+    // A scene with no file, or one that cannot be read, still becomes the
+    // current one, empty but for the kept objects.
+    ReplaceLiveScene(pendingSceneName, "ChangeScene", true);
     ++storeGeneration;
     sceneLoaded = true;
     currentSceneName = pendingSceneName;

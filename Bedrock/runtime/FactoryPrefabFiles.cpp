@@ -121,18 +121,36 @@ bool IsPlainResourceName(const char* operation, const std::string& name, const s
     return false;
 }
 
-bool WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write)
+bool WriteResourceFile(const char* operation, const std::string& path,
+                       const std::function<void(std::ostream&)>& write)
 {
     long blanked = 0;
+    long spaced = 0;
+    std::string fault;
     const bool written = WriteFileReplacing(path, [&](std::ostream& out)
     {
         write(out);
         blanked = LineBreaksBlanked(out);
-    });
-    if (written && blanked > 0)
+        spaced = SeparatorRunsSpaced(out);
+    }, &fault);
+    if (!written)
     {
-        std::cout << path << ": " << blanked << (blanked == 1 ? " line break" : " line breaks")
-                  << " inside values saved as blanks" << std::endl;
+        std::cout << operation << ": " << fault << std::endl;
+    }
+    if (written && (blanked > 0 || spaced > 0))
+    {
+        std::cout << path << ": ";
+        if (blanked > 0)
+        {
+            std::cout << blanked << (blanked == 1 ? " line break" : " line breaks")
+                      << " inside values saved as blanks" << (spaced > 0 ? "; " : "");
+        }
+        if (spaced > 0)
+        {
+            std::cout << spaced << (spaced == 1 ? " run" : " runs")
+                      << " of three or more '-' or '=' inside values saved with blanks between";
+        }
+        std::cout << std::endl;
     }
     return written;
 }
@@ -241,7 +259,7 @@ GameObject* Factory::SavePrefab(const std::string& prefabName, GameObject* sourc
     const std::string path = folder + "/Prefabs/" + prefabName + ".PREFAB";
     std::vector<std::string> children;
     gSavingSources.insert(source);
-    const bool written = WriteResourceFile(path, [&](std::ostream& out)
+    const bool written = WriteResourceFile("SavePrefab", path, [&](std::ostream& out)
     {
         out << "Prefab:\n";
         children = WritePrefabGameObjectBlock(prefab, out);
@@ -324,7 +342,7 @@ MaterialComponent* Factory::SaveMaterial(const std::string& materialName, Materi
     target->className = "MaterialComponent";
 
     const std::string path = folder + "/Materials/" + materialName + ".MATERIAL";
-    const bool written = WriteResourceFile(path, [&](std::ostream& out)
+    const bool written = WriteResourceFile("SaveMaterial", path, [&](std::ostream& out)
     {
         out << "Material:\n";
         WriteComponentBlock(target, out);

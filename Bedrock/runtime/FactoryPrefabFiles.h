@@ -14,10 +14,12 @@ std::string ResourceNameFault(const std::string& name, const std::string& extens
 // The same, saying so on standard output with the operation when it cannot.
 bool        IsPlainResourceName(const char* operation, const std::string& name, const std::string& extension);
 
-// Saves a scene, prefab or material file through WriteFileReplacing and says
-// once, naming the file, how many line breaks inside values it saved as
-// blanks.
-bool        WriteResourceFile(const std::string& path, const std::function<void(std::ostream&)>& write);
+// Saves a scene, prefab or material file through WriteFileReplacing. Says in
+// one line, naming the file, why a save failed ("<operation>: cannot save
+// ..."), or else how many line breaks and runs of '-' or '=' inside values it
+// had to save changed (see WriteValueText).
+bool        WriteResourceFile(const char* operation, const std::string& path,
+                              const std::function<void(std::ostream&)>& write);
 
 // The lines of one file, counted, without the carriage return that a Windows
 // line end leaves. Faults are reported as "<path>:<line>: <fault>".

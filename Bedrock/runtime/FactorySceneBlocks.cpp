@@ -294,6 +294,18 @@ void Factory::SetComponentVariableFromText(Component* component, const std::vect
     }
 }
 
+void Factory::CheckComponentVariableText(Component* prototype, const std::vector<std::string>& line)
+{
+    VarPair* const variable = prototype == nullptr ? nullptr : FindLineVariable(prototype->varMap, line);
+    if (variable == nullptr || IsObjectListWord(line[0]))
+    {
+        return;
+    }
+    // A fresh entry holds no member: the value lands nowhere.
+    VarEntry scratch;
+    ReadValueText(scratch, line[0], line[2]);
+}
+
 // Live objects by stored scene id, each list in store order.
 std::unordered_map<std::string, std::vector<GameObject*>> Factory::IndexLiveSceneIDs() const
 {

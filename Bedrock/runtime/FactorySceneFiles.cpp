@@ -14,7 +14,9 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -41,15 +43,55 @@ void WriteSceneHead(std::ostream& out, int sceneKeyCounter)
     out << "currentSceneID:" << sceneKeyCounter << '\n';
 }
 
+// The render settings of a scene file's head. A load takes them from the
+// renderer, lets the head lines change them and gives them back only once the
+// whole file has been read.
+struct SceneHead
+{
+    bool  LensFlare;
+    float LensAlpha;
+    float GlowThreshold;
+    bool  RenderSkybox;
+    int   uGhosts;
+    float uGhostDispersal;
+    float uHaloWidth;
+    float uDistortion;
+    float R_fxaaSpanMax;
+    float R_fxaaReduceMin;
+    float R_fxaaReduceMul;
+};
+
+SceneHead TakeSceneHead()
+{
+    const graphics& g = graphics::GetInstance();
+    return { g.LensFlare, g.LensAlpha, g.GlowThreshold, g.RenderSkybox, g.uGhosts, g.uGhostDispersal,
+             g.uHaloWidth, g.uDistortion, g.R_fxaaSpanMax, g.R_fxaaReduceMin, g.R_fxaaReduceMul };
+}
+
+void PutSceneHead(const SceneHead& head)
+{
+    graphics& g = graphics::GetInstance();
+    g.LensFlare = head.LensFlare;
+    g.LensAlpha = head.LensAlpha;
+    g.GlowThreshold = head.GlowThreshold;
+    g.RenderSkybox = head.RenderSkybox;
+    g.uGhosts = head.uGhosts;
+    g.uGhostDispersal = head.uGhostDispersal;
+    g.uHaloWidth = head.uHaloWidth;
+    g.uDistortion = head.uDistortion;
+    g.R_fxaaSpanMax = head.R_fxaaSpanMax;
+    g.R_fxaaReduceMin = head.R_fxaaReduceMin;
+    g.R_fxaaReduceMul = head.R_fxaaReduceMul;
+}
+
 std::string HeadValue(const std::string& line)
 {
     return ParseLineFromFile(line)[2];
 }
 
 // Every key is tried on every line, in this order.
-void ApplyHeadLine(const std::string& line)
+void ApplyHeadLine(const std::string& line, SceneHead& settings)
 {
-    graphics& settings = graphics::GetInstance();
     const auto holds = [&line](const char* key) { return line.find(key) != std::string::npos; };
     if (holds("GlowThreshold"))
     {
@@ -97,6 +139,19 @@ void ApplyHeadLine(const std::string& line)
     }
 }
 
+// One line of a scene file, cut, with its number for messages.
+struct StagedLine
+{
+    int                      number;
+    std::vector<std::string> parts;
+};
+
+struct StagedComponent
+{
+    std::string             className;
+    std::vector<StagedLine> lines;
+};
+
 bool Holds(const std::string& line, const char* text)
 {
     return line.find(text) != std::string::npos;
@@ -107,7 +162,22 @@ bool Holds(const std::string& line, const char* text)
 namespace Interface
 {
 
-// The lines of one scene file, and the object that is being read from them.
+struct Factory::StagedObject
+{
+    int                          firstLine = 0;
+    std::vector<StagedLine>      lines;
+    std::vector<StagedComponent> components;
+};
+
+// A scene file read and checked whole: nothing of it is live yet.
+struct Factory::StagedScene
+{
+    std::string               path;
+    SceneHead                 head {};
+    std::vector<StagedObject> objects;
+};
+
+// The lines of one scene file, counted.
 class Factory::SceneReader : public FileLines
 {
 public:
@@ -118,12 +188,20 @@ public:
         return FileLines::Next(in, line);
     }
 
+private:
+    std::istream& in;
+};
+
+// The object being built from a staged one, and the line being applied.
+class Factory::SceneBuild : public FileLines
+{
+public:
+    explicit SceneBuild(const std::string& path) : FileLines(path) {}
+
+    int         line = 0;
     GameObject* object = nullptr;
     bool        numbered = false;
     bool        addedFamily = false;
-
-private:
-    std::istream& in;
 };
 
 bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
@@ -138,7 +216,7 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
     {
         currentSceneName = sceneName;
     }
-    return WriteResourceFile(path, [this](std::ostream& out)
+    return WriteResourceFile("SaveScene", path, [this](std::ostream& out)
     {
         WriteSceneHead(out, sceneKeyCounter);
         for (GameObjectMap::value_type& group : gameObjectMap)
@@ -155,17 +233,29 @@ bool Factory::SaveScene(const std::string& sceneName, bool makeCurrent)
     });
 }
 
-// A scene that cannot be read changes nothing: the file is opened first.
+// A scene that cannot be read changes nothing: the file is read and checked
+// whole before the live scene is cleared.
 bool Factory::LoadScene(const std::string& sceneName)
+{
+    return ReplaceLiveScene(sceneName, "LoadScene", false);
+}
+
+bool Factory::ReplaceLiveScene(const std::string& sceneName, const char* operation, bool clearAnyway)
 {
     std::ifstream in;
     std::string path;
-    if (!OpenSceneFile(sceneName, "LoadScene", in, path))
+    StagedScene staged;
+    if (!OpenSceneFile(sceneName, operation, in, path) || !StageScene(in, path, staged))
     {
+        if (clearAnyway)
+        {
+            ClearLiveSceneFor(sceneName);
+            ReassignDeletedPtrs();
+        }
         return false;
     }
     ClearLiveSceneFor(sceneName);
-    return ReadOpenedScene(in, path);
+    return BuildStagedScene(staged);
 }
 
 bool Factory::OpenSceneFile(const std::string& sceneName, const char* operation, std::ifstream& in,
@@ -212,19 +302,22 @@ void Factory::ClearLiveSceneFor(const std::string& sceneName)
     ++storeGeneration;
 }
 
-bool Factory::ReadOpenedScene(std::ifstream& in, const std::string& path)
+bool Factory::StageScene(std::ifstream& in, const std::string& path, StagedScene& staged)
 {
     SceneReader reader(in, path);
+    staged.path = path;
+    staged.head = TakeSceneHead();
     bool complete = true;
     try
     {
         std::string line;
         while (complete && reader.Next(line))
         {
-            ApplyHeadLine(line);
+            ApplyHeadLine(line, staged.head);
             if (line == "GameObject:")
             {
-                complete = ReadSceneObject(reader);
+                staged.objects.emplace_back();
+                complete = StageSceneObject(reader, staged.objects.back());
             }
         }
         // Every line is written with its line end, the last one too.
@@ -242,56 +335,24 @@ bool Factory::ReadOpenedScene(std::ifstream& in, const std::string& path)
         complete = false;
     }
     in.close();
-    if (!complete)
-    {
-        DiscardUnfiledObject(reader);
-        // The links name members of objects that may be gone.
-        pendingObjectLinks.clear();
-        pendingParentLinks.clear();
-        return false;
-    }
-    ResolveGameObjectLinks();
-    ResolveParentLinks();
-    InitLiveComponents();
-    keptObjectCount = 0;
-    PushUndoState(0);
-    ReassignDeletedPtrs();
-    PauseMenuSystem::GetInstance().pauseMenu = GameObjectHolder();
-    return true;
+    return complete;
 }
 
-// Reads from the line after "GameObject:" through the line that ends the
-// block. False, after the report, at a fault that stops the file.
-bool Factory::ReadSceneObject(SceneReader& reader)
+// Takes the lines from the one after "GameObject:" through the line that ends
+// the block. Each is tried where it will be applied, on a scratch object or on
+// a scratch value of its word, so a bad number stops the file here. False,
+// after the report, at a fault that stops the file.
+bool Factory::StageSceneObject(SceneReader& reader, StagedObject& staged)
 {
-    const int firstLine = reader.Line();
-    GameObject* const object = new GameObject();
-    reader.object = object;
-    reader.numbered = false;
-    reader.addedFamily = false;
-
+    staged.firstLine = reader.Line();
+    GameObject scratch;
     std::string line;
     bool more = reader.Next(line);
     while (more && line != "---" && !Holds(line, "==="))
     {
-        SetGameObjectVariableFromText(object, ParseLineFromFile(line));
+        staged.lines.push_back({ reader.Line(), ParseLineFromFile(line) });
+        SetGameObjectVariableFromText(&scratch, staged.lines.back().parts);
         more = reader.Next(line);
-    }
-    if (!object->pendingChildSceneIDs.empty())
-    {
-        pendingParentLinks.push_back(object);
-    }
-
-    object->id = objectCounter;
-    ++objectCounter;
-    idTable[object->id] = object;
-    ForgetIndexedID(object->id);
-    reader.numbered = true;
-    object->familyID = object->id;
-    if (std::find(familyIDList.begin(), familyIDList.end(), object->id) == familyIDList.end())
-    {
-        familyIDList.push_back(object->id);
-        reader.addedFamily = true;
     }
 
     if (more && line == "---")
@@ -305,17 +366,20 @@ bool Factory::ReadSceneObject(SceneReader& reader)
         while (!Holds(line, "---"))
         {
             const std::string className = GetClassNameFromFile(line);
-            if (GetClassDataMap().count(className) == 0)
+            const ClassDataMap::const_iterator prototype = GetClassDataMap().find(className);
+            if (prototype == GetClassDataMap().end())
             {
                 // A line cut before its colon names no class: show what is there.
                 reader.Report("unknown class \"" + (className.empty() ? line : className) + "\"");
                 return false;
             }
-            Component* const component = AddComponent(object, className, false);
+            staged.components.push_back({ className, {} });
+            StagedComponent& component = staged.components.back();
             more = reader.Next(line);
             while (more && !Holds(line, "---") && !Holds(line, "==="))
             {
-                SetComponentVariableFromText(component, ParseLineFromFile(line), true);
+                component.lines.push_back({ reader.Line(), ParseLineFromFile(line) });
+                CheckComponentVariableText(prototype->second, component.lines.back().parts);
                 more = reader.Next(line);
             }
             if (!more || Holds(line, "==="))
@@ -336,25 +400,103 @@ bool Factory::ReadSceneObject(SceneReader& reader)
         reader.Report(cFileCutShort);
         return false;
     }
+    return true;
+}
+
+bool Factory::BuildStagedScene(const StagedScene& staged)
+{
+    PutSceneHead(staged.head);
+    SceneBuild build(staged.path);
+    bool complete = true;
+    // The file was checked whole: what stops the building now is a fault of
+    // the live scene, and what was built stays.
+    try
+    {
+        for (size_t i = 0; complete && i < staged.objects.size(); ++i)
+        {
+            complete = BuildSceneObject(staged.objects[i], build);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        build.ReportAt(build.line, error.what());
+        complete = false;
+    }
+    if (!complete)
+    {
+        DiscardUnfiledObject(build);
+        // The links name members of objects that may be gone.
+        pendingObjectLinks.clear();
+        pendingParentLinks.clear();
+        return false;
+    }
+    ResolveGameObjectLinks();
+    ResolveParentLinks();
+    InitLiveComponents();
+    keptObjectCount = 0;
+    PushUndoState(0);
+    ReassignDeletedPtrs();
+    PauseMenuSystem::GetInstance().pauseMenu = GameObjectHolder();
+    return true;
+}
+
+bool Factory::BuildSceneObject(const StagedObject& staged, SceneBuild& build)
+{
+    GameObject* const object = new GameObject();
+    build.object = object;
+    build.numbered = false;
+    build.addedFamily = false;
+    for (const StagedLine& line : staged.lines)
+    {
+        build.line = line.number;
+        SetGameObjectVariableFromText(object, line.parts);
+    }
+    if (!object->pendingChildSceneIDs.empty())
+    {
+        pendingParentLinks.push_back(object);
+    }
+
+    object->id = objectCounter;
+    ++objectCounter;
+    idTable[object->id] = object;
+    ForgetIndexedID(object->id);
+    build.numbered = true;
+    object->familyID = object->id;
+    if (std::find(familyIDList.begin(), familyIDList.end(), object->id) == familyIDList.end())
+    {
+        familyIDList.push_back(object->id);
+        build.addedFamily = true;
+    }
+
+    for (const StagedComponent& staging : staged.components)
+    {
+        Component* const component = AddComponent(object, staging.className, false);
+        for (const StagedLine& line : staging.lines)
+        {
+            build.line = line.number;
+            SetComponentVariableFromText(component, line.parts, true);
+        }
+    }
+
     GameObjectGroup& group = gameObjectMap[object->prefabName];
     if (group.count(object->id) != 0)
     {
         // The block as a whole is at fault: name the line it starts on.
-        reader.ReportAt(firstLine, "the scene already holds an object \"" + object->prefabName + "\" with id " +
-                                       std::to_string(object->id));
+        build.ReportAt(staged.firstLine, "the scene already holds an object \"" + object->prefabName +
+                                             "\" with id " + std::to_string(object->id));
         return false;
     }
     group[object->id] = object;
-    reader.object = nullptr;
+    build.object = nullptr;
     ++storeGeneration;
     return true;
 }
 
 // The object was never filed: its components leave the live store (and
 // physics) and the id it took is given back to whatever held it before.
-void Factory::DiscardUnfiledObject(SceneReader& reader)
+void Factory::DiscardUnfiledObject(SceneBuild& build)
 {
-    GameObject* const object = reader.object;
+    GameObject* const object = build.object;
     if (object == nullptr)
     {
         return;
@@ -387,7 +529,7 @@ void Factory::DiscardUnfiledObject(SceneReader& reader)
     {
         gameObjectMap.erase(emptied);
     }
-    if (reader.numbered)
+    if (build.numbered)
     {
         const IdTable::iterator entry = idTable.find(object->id);
         if (entry != idTable.end() && entry->second == object)
@@ -406,7 +548,7 @@ void Factory::DiscardUnfiledObject(SceneReader& reader)
         }
         ForgetIndexedID(object->id);
     }
-    if (reader.addedFamily)
+    if (build.addedFamily)
     {
         const std::vector<int>::iterator family = std::find(familyIDList.begin(), familyIDList.end(), object->id);
         if (family != familyIDList.end())
@@ -415,7 +557,7 @@ void Factory::DiscardUnfiledObject(SceneReader& reader)
         }
     }
     delete object;
-    reader.object = nullptr;
+    build.object = nullptr;
     ++storeGeneration;
 }
 

@@ -1,4 +1,5 @@
 #include "factory/graphics/components/MaterialComponent.h"
+#include "factory/graphics/components/TextComponent.h"
 #include "runtime/Transform.h"
 #include "runtime/tests/FactoryFixture.h"
 
@@ -315,6 +316,87 @@ TEST_F(PrefabFileTest, MaterialSavesACopyAndReadsBack)
     EXPECT_EQ(capture.Text(), "");
 }
 
+struct SeparatorRunCase
+{
+    std::string value;
+    std::string readBack;
+    int         runs;       // in one value
+};
+
+std::string SpacedRunsLine(const std::string& path, int runs)
+{
+    if (runs == 0)
+    {
+        return "";
+    }
+    return path + ": " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+           " of three or more '-' or '=' inside values saved with blanks between\n";
+}
+
+// A run of three '-' inside a value would end its block on reading: the
+// prefab or material would be gone at the next start.
+TEST_F(PrefabFileTest, SeparatorRunsInsideValuesAreSavedSpacedAndComeBackWhole)
+{
+    const std::vector<SeparatorRunCase> cases = {
+        { "---", "- - -", 1 },
+        { "===", "= = =", 1 },
+        { "--- PAUSED ---", "- - - PAUSED - - -", 2 },
+        { "-----", "- - - - -", 1 },
+        { "a--b==c", "a--b==c", 0 },
+    };
+    for (const SeparatorRunCase& test : cases)
+    {
+        SCOPED_TRACE(test.value);
+        GameObject* const sign = LiveWithTransform("Sign", MathLib::ZVector3(1.0f, 2.0f, 3.0f));
+        sign->tag = test.value;
+        TextComponent* const text = AddLiveComponent<TextComponent>(sign, "TextComponent", 900);
+        text->m_data.text = test.value;
+        text->m_data.scale = 2.5f;
+        MaterialComponent material;
+        material.m_AlbedoName = test.value;
+        material.m_roughColor = 0.4f;
+        {
+            CoutCapture capture;
+            ASSERT_NE(factory.SavePrefab("Sign", sign), nullptr);
+            ASSERT_NE(factory.SaveMaterial("Paint", &material), nullptr);
+            // The prefab's tag and text; the material's albedo name.
+            EXPECT_EQ(capture.Text(), SpacedRunsLine(folder.string() + "/Prefabs/Sign.PREFAB", 2 * test.runs) +
+                                          SpacedRunsLine(folder.string() + "/Materials/Paint.MATERIAL", test.runs));
+        }
+        for (const std::string& line : Lines(ReadFile("Prefabs/Sign.PREFAB") + ReadFile("Materials/Paint.MATERIAL")))
+        {
+            if (line.find("---") != std::string::npos || line.find("===") != std::string::npos)
+            {
+                EXPECT_EQ(line, "---");
+            }
+        }
+
+        FreshStart();
+        {
+            CoutCapture capture;
+            factory.LoadResourceFolder("Prefabs", "Resources");
+            factory.LoadResourceFolder("Materials", "Resources");
+            EXPECT_EQ(capture.Text(), "");
+        }
+        GameObject* const prefab = factory.GetPrefabMap()["Sign"];
+        ASSERT_NE(prefab, nullptr);
+        EXPECT_EQ(prefab->tag, test.readBack);
+        const TextComponent* const readText =
+            dynamic_cast<TextComponent*>(prefab->GetComponent("TextComponent", &factory.GetPrefabComponentMap()));
+        ASSERT_NE(readText, nullptr);
+        EXPECT_EQ(readText->m_data.text, test.readBack);
+        EXPECT_EQ(readText->m_data.scale, 2.5f);
+        const Transform* const readTransform = TransformOf(prefab, factory.GetPrefabComponentMap());
+        ASSERT_NE(readTransform, nullptr);
+        EXPECT_EQ(readTransform->m_position, MathLib::ZVector3(1.0f, 2.0f, 3.0f));
+        const MaterialComponent* const readMaterial = factory.GetMaterialMap()["Paint"];
+        ASSERT_NE(readMaterial, nullptr);
+        EXPECT_EQ(readMaterial->m_AlbedoName, test.readBack);
+        EXPECT_EQ(readMaterial->m_roughColor, 0.4f);
+        FreshStart();
+    }
+}
+
 TEST_F(PrefabFileTest, FirstFileInNameOrderWinsAndEveryEntryIsRead)
 {
     const std::string body = "Prefab:\nGameObject:\nstring prefabName:Ship\nstring tagName:";
@@ -509,10 +591,21 @@ TEST_F(PrefabFileTest, FailedSaveKeepsTheOldFileAndReportsNull)
     EXPECT_EQ(ReadFile("Materials/Hull.MATERIAL"), "old material\n");
     EXPECT_EQ(FilesIn("Prefabs"), std::vector<std::string>({ "Ship.PREFAB" }));
     EXPECT_EQ(FilesIn("Materials"), std::vector<std::string>({ "Hull.MATERIAL" }));
+    // One line each, naming the file and the reason.
+    const std::string prefabPath = folder.string() + "/Prefabs/Ship.PREFAB";
+    const std::string materialPath = folder.string() + "/Materials/Hull.MATERIAL";
+    EXPECT_EQ(capture.Text(), "SavePrefab: cannot save \"" + prefabPath + "\": File too large\n"
+                              "SaveMaterial: cannot save \"" + materialPath + "\": File too large\n");
 
-    // With no folder to write into at all.
+    // With no folder to write into at all, and with a file in the place of one.
+    capture.Clear();
     fs::remove_all(folder / "Prefabs");
     EXPECT_EQ(factory.SavePrefab("Ship", ship), nullptr);
+    fs::remove_all(folder / "Materials");
+    std::ofstream(folder / "Materials") << "x\n";
+    EXPECT_EQ(factory.SaveMaterial("Hull", &material), nullptr);
+    EXPECT_EQ(capture.Text(), "SavePrefab: cannot save \"" + prefabPath + "\": No such file or directory\n"
+                              "SaveMaterial: cannot save \"" + materialPath + "\": Not a directory\n");
 }
 
 TEST_F(PrefabFileTest, WithoutAResourcesFolderNothingIsSavedOrRead)

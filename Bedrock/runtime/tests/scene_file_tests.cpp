@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <list>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -493,6 +494,89 @@ TEST_F(SceneFileTest, LineBreaksInsideValuesAreSavedAsBlanks)
     EXPECT_EQ(ReadScene("Breaks"), settled);
 }
 
+struct SeparatorRunCase
+{
+    std::string value;
+    std::string readBack;
+    int         runs;       // in one value
+};
+
+// A run of three '-' or '=' inside a value would end its block on reading:
+// the rest of the object, or the whole scene, would be lost.
+TEST_F(SceneFileTest, SeparatorRunsInsideValuesAreSavedSpacedAndTheObjectsComeBackWhole)
+{
+    const std::vector<SeparatorRunCase> cases = {
+        { "---", "- - -", 1 },
+        { "===", "= = =", 1 },
+        { "--- PAUSED ---", "- - - PAUSED - - -", 2 },
+        { "-----", "- - - - -", 1 },
+        { "A === B", "A = = = B", 1 },
+        { "a--b==c", "a--b==c", 0 },
+    };
+    for (const SeparatorRunCase& test : cases)
+    {
+        SCOPED_TRACE(test.value);
+        factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
+        GameObject* const sign = factory.CreateGameObject("Sign", false);
+        sign->tag = test.value;
+        SceneProbe* const probe = static_cast<SceneProbe*>(factory.AddComponent(sign, "SceneProbe", false));
+        ASSERT_NE(probe, nullptr);
+        probe->label = test.value;
+        probe->speed = 7.5f;
+        Transform* const signTransform = static_cast<Transform*>(factory.AddComponent(sign, "Transform", false));
+        ASSERT_NE(signTransform, nullptr);
+        signTransform->m_position = ZVector3(1.0f, 2.0f, 3.0f);
+        factory.CreateGameObject("Tail", false);
+
+        std::string printed;
+        {
+            CoutCapture capture;
+            ASSERT_TRUE(factory.SaveScene("Runs", true));
+            printed = capture.Text();
+        }
+        // The tag and the label.
+        const int runs = 2 * test.runs;
+        EXPECT_EQ(printed, runs == 0 ? std::string() : ScenePath("Runs") + ": " + std::to_string(runs) +
+                               " runs of three or more '-' or '=' inside values saved with blanks between\n");
+
+        std::string loadPrinted;
+        ASSERT_TRUE(Load("Runs", &loadPrinted));
+        EXPECT_EQ(loadPrinted, "");
+        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Sign", "Tail" }));
+        GameObject* const loaded = Named("Sign");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->tag, test.readBack);
+        const SceneProbe* const loadedProbe = loaded->GetComponent<SceneProbe>();
+        ASSERT_NE(loadedProbe, nullptr);
+        EXPECT_EQ(loadedProbe->label, test.readBack);
+        EXPECT_EQ(loadedProbe->speed, 7.5f);
+        const Transform* const loadedTransform = loaded->GetComponent<Transform>();
+        ASSERT_NE(loadedTransform, nullptr);
+        EXPECT_EQ(loadedTransform->m_position, ZVector3(1.0f, 2.0f, 3.0f));
+        const std::string saved = ReadScene("Runs");
+        EXPECT_EQ(saved.find("PAUSED ---"), std::string::npos);
+        EXPECT_EQ(saved.find("A ==="), std::string::npos);
+
+        // What was read back saves unchanged, without a word.
+        {
+            CoutCapture capture;
+            ASSERT_TRUE(factory.SaveScene("Runs", true));
+            EXPECT_EQ(capture.Text(), "");
+        }
+    }
+}
+
+// Both kinds of change of one save are told in its one line.
+TEST_F(SceneFileTest, LineBreaksAndSeparatorRunsOfOneSaveAreToldInOneLine)
+{
+    GameObject* const ship = factory.CreateGameObject("Ship", false);
+    ship->tag = "a\nb ---";
+    CoutCapture capture;
+    ASSERT_TRUE(factory.SaveScene("Both", true));
+    EXPECT_EQ(capture.Text(), ScenePath("Both") + ": 1 line break inside values saved as blanks; 1 run of three or "
+                                                 "more '-' or '=' inside values saved with blanks between\n");
+}
+
 TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
 {
     WriteScene("Bad", std::string("Scene:\n") +
@@ -508,37 +592,75 @@ TEST_F(SceneFileTest, ReferencesInTheEarlierFormStillLoad)
 
 struct MalformedCase
 {
-    const char*              label;
-    std::string              text;
-    std::string              fault;   // after "<path>:"
-    std::vector<std::string> kept;    // objects that stay loaded
+    const char* label;
+    std::string text;
+    std::string fault;   // after "<path>:"
 };
 
-TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndLeavesNoHalfObject)
+// Bytes of no scene, the last one inside a line.
+std::string RandomBytes(unsigned seed, size_t count)
 {
+    std::mt19937 generator(seed);
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i)
+    {
+        bytes += static_cast<char>(generator() & 0xff);
+    }
+    bytes.back() = 'x';
+    return bytes;
+}
+
+std::string LastLineOf(const std::string& text)
+{
+    return std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+}
+
+// The file is read whole before anything changes: one that stops early says
+// where, and the live scene, its name and the render settings stay as they
+// were; nothing of the file is built, initialised or left in physics.
+TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndChangesNothing)
+{
+    WriteScene("Before", "Scene:\nfloat LensAlpha:0.25\n" +
+                             Block("Old", 1, "---\nSceneProbe:\nstring label:old\n---\nTransform:\n"
+                                             "Vector3 m_position:x:4, y:5, z:6\n"));
+    ASSERT_TRUE(Load("Before"));
+    GameObject* const old = Named("Old");
+    ASSERT_NE(old, nullptr);
+    const SceneProbe* const oldProbe = old->GetComponent<SceneProbe>();
+    ASSERT_NE(oldProbe, nullptr);
+    ASSERT_EQ(oldProbe->initCount, 1);
+
     const std::string good = Block("Good", 1, "---\nTransform:\nVector3 m_position:x:1, y:2, z:3\n");
+    const std::string noise = RandomBytes(41, 4096);
+    const std::string cutValue = "Scene:\nfloat LensAlpha:0.875\n" + good +
+                                 Block("Cut", 2, "---\nSceneProbe:\nstring label:PAUS");
     const std::vector<MalformedCase> cases = {
         { "cut after a component separator", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\n---\n"),
-          "19: the file ends before the class line of a component", { "Good" } },
+          "19: the file ends before the class line of a component" },
+        { "a block left open", "Scene:\n" + good + Block("Open", 2, "---\n"),
+          "17: the file ends before the class line of a component" },
         { "cut inside a class line", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\n---\nTransf"),
-          "20: unknown class \"Transf\"", { "Good" } },
+          "20: unknown class \"Transf\"" },
         { "unknown class", "Scene:\n" + good + Block("Odd", 2, "---\nTransform:\n---\nFoo:\nint hp:3\n"),
-          "20: unknown class \"Foo\"", { "Good" } },
+          "20: unknown class \"Foo\"" },
         { "bad int", "Scene:\n" + good + Block("Odd", 2, "---\nSceneEagerCollider:\n---\nSceneProbe:\nint count:x1\n"),
-          "21: invalid stoi argument", { "Good" } },
-        { "bad object int", "Scene:\n" + Block("Odd", 2, "int isActive:yes\n"),
-          "8: invalid stoi argument", {} },
+          "21: invalid stoi argument" },
+        { "bad object int", "Scene:\n" + Block("Odd", 2, "int isActive:yes\n"), "8: invalid stoi argument" },
         { "long beyond 32 bits", "Scene:\n" + good + Block("Odd", 2, "---\nSceneProbe:\nlong big:3000000000\n"),
-          "19: stol argument out of range", { "Good" } },
+          "19: stol argument out of range" },
         { "lone point in a vector", "Scene:\n" + good + Block("Odd", 2, "---\nTransform:\nVector3 m_scale:x:., y:1, z:1\n"),
-          "19: invalid stof argument", { "Good" } },
-        { "head value", "Scene:\nbool LensFlare:True\n" + good, "2: invalid stoi argument", {} },
-        { "head line without a colon", "int uGhosts 3\n" + good, "1: invalid stoi argument", {} },
+          "19: invalid stof argument" },
+        { "bad number in a list", "Scene:\n" + good + Block("Odd", 2, "---\nSceneProbe:\nvec|int ids:1|.|3\n"),
+          "19: invalid stoi argument" },
+        { "head value", "Scene:\nfloat LensAlpha:0.875\nbool LensFlare:True\n" + good, "3: invalid stoi argument" },
+        { "head line without a colon", "int uGhosts 3\n" + good, "1: invalid stoi argument" },
         { "cut inside an object line", "Scene:\n" + good + Block("Cut", 2, "int isActive:1"),
-          "17: the file ends inside a line", { "Good" } },
+          "17: the file ends inside a line" },
         { "cut inside a component line", "Scene:\n" + good + Block("Cut", 2, "---\nSceneEagerCollider:\nfloat m_r"),
-          "19: the file ends inside a line", { "Good" } },
-        { "cut in the head", "Scene:\nbool LensFl", "2: the file ends inside a line", {} },
+          "19: the file ends inside a line" },
+        { "cut inside a value", cutValue, LastLineOf(cutValue) + ": the file ends inside a line" },
+        { "cut in the head", "Scene:\nbool LensFl", "2: the file ends inside a line" },
+        { "random bytes", noise, LastLineOf(noise) + ": the file ends inside a line" },
     };
     for (const MalformedCase& test : cases)
     {
@@ -547,23 +669,40 @@ TEST_F(SceneFileTest, AFileThatStopsEarlySaysWhereAndLeavesNoHalfObject)
         std::string printed;
         EXPECT_FALSE(Load("Bad", &printed));
         EXPECT_EQ(printed, ScenePath("Bad") + ":" + test.fault + "\n");
-        EXPECT_EQ(LiveNames(), test.kept);
+        EXPECT_EQ(factory.GetCurrentSceneName(), "Before");
+        EXPECT_EQ(LiveNames(), std::vector<std::string>({ "Old" }));
+        EXPECT_EQ(Named("Old"), old);
+        EXPECT_EQ(factory.GetGameObjectByID(1), old);
+        EXPECT_EQ(factory.GetGameObjectByID(2), nullptr);
+        EXPECT_EQ(old->GetComponent<SceneProbe>(), oldProbe);
+        EXPECT_EQ(oldProbe->label, "old");
+        EXPECT_EQ(oldProbe->initCount, 1);
+        const Transform* const oldTransform = old->GetComponent<Transform>();
+        ASSERT_NE(oldTransform, nullptr);
+        EXPECT_EQ(oldTransform->m_position, ZVector3(4.0f, 5.0f, 6.0f));
+        EXPECT_EQ(graphics::GetInstance().LensAlpha, 0.25f);
         ExpectNoOrphans();
         for (const Collider* const collider : PhysicsSystem::GetInstance().colliderList)
         {
             EXPECT_EQ(dynamic_cast<const SceneEagerCollider*>(collider), nullptr);
         }
-        // Nothing of a stopped load is initialised.
-        for (const GameObjectMap::value_type& group : factory.GetGameObjectMap())
-        {
-            for (const GameObjectGroup::value_type& entry : group.second)
-            {
-                const SceneProbe* const probe = entry.second->GetComponent<SceneProbe>();
-                EXPECT_TRUE(probe == nullptr || probe->initCount == 0);
-            }
-        }
-        EXPECT_EQ(factory.GetGameObjectByID(2), nullptr);
     }
+
+    // A scene change still happens: to the scene, empty but for kept objects,
+    // with nothing of the file built.
+    WriteScene("Bad", cutValue);
+    factory.ChangeScene("Bad");
+    std::string printed;
+    {
+        CoutCapture capture;
+        factory.FlushPendingChanges();
+        printed = capture.Text();
+    }
+    EXPECT_EQ(printed, ScenePath("Bad") + ":" + LastLineOf(cutValue) + ": the file ends inside a line\n");
+    EXPECT_EQ(factory.GetCurrentSceneName(), "Bad");
+    EXPECT_TRUE(LiveNames().empty());
+    EXPECT_EQ(graphics::GetInstance().LensAlpha, 0.25f);
+    ExpectNoOrphans();
 }
 
 struct KeptIdCase
@@ -674,6 +813,45 @@ TEST_F(SceneFileTest, AFailedSaveKeepsTheOldFile)
     fs::remove_all(folder / "Scenes");
     EXPECT_FALSE(Save("Kept"));
     EXPECT_FALSE(fs::exists(ScenePath("Kept")));
+}
+
+struct FailedSaveCase
+{
+    const char*                  label;
+    std::function<void()>        arrange;
+    std::string                  reason;
+};
+
+// Each of these fails for root too. The save says why in one line.
+TEST_F(SceneFileTest, AFailedSaveSaysWhyInOneLine)
+{
+    factory.CreateGameObject("Ship", false);
+    const fs::path scenes = folder / "Scenes";
+    const std::vector<FailedSaveCase> cases = {
+        { "the scenes folder is a file", [&]() { fs::remove_all(scenes); std::ofstream(scenes) << "x\n"; },
+          "Not a directory" },
+        { "no scenes folder", [&]() { fs::remove_all(scenes); }, "No such file or directory" },
+        { "a folder holds the scene's name", [&]() { fs::create_directories(scenes / "Failing.txt"); },
+          "Is a directory" },
+    };
+    for (const FailedSaveCase& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        test.arrange();
+        CoutCapture capture;
+        EXPECT_FALSE(factory.SaveScene("Failing", true));
+        EXPECT_EQ(capture.Text(), "SaveScene: cannot save \"" + ScenePath("Failing") + "\": " + test.reason + "\n");
+        fs::remove_all(scenes);
+        fs::create_directories(scenes);
+    }
+    CoutCapture capture;
+    {
+        // The disk fills half-way.
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(factory.SaveScene("Failing", true));
+    }
+    EXPECT_EQ(capture.Text(), "SaveScene: cannot save \"" + ScenePath("Failing") + "\": File too large\n");
+    EXPECT_TRUE(SceneFolderNames().empty());
 }
 
 // A link planted at the name a save once wrote through, or at the scene
