@@ -1,14 +1,16 @@
 #include "MeshPress.h"
 
 #include "ModelBuilder.h"
+#include "platform/SafeFiles.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <json/writer.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -36,37 +38,20 @@ std::string SceneNameOf(const std::string& input)
 
 bool WriteModelFile(const Json::Value& model, const std::string& path, std::string& error)
 {
-    // Not a model file by its name until it is whole.
-    const std::string temporary = path + ".pressing";
+    // Nine significant digits bring every float back exactly.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["precision"] = 9;
+    const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    errno = 0;
+    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            error = "cannot write " + temporary;
-            return false;
-        }
-        // Nine significant digits bring every float back exactly.
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["precision"] = 9;
-        const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
         writer->write(model, &out);
         out << '\n';
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            fs::remove(temporary);
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code failure;
-    fs::rename(temporary, path, failure);
-    if (failure)
+    });
+    if (!written)
     {
-        fs::remove(temporary);
-        error = "cannot replace " + path + ": " + failure.message();
+        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

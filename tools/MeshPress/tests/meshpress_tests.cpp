@@ -3,6 +3,7 @@
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/scenefbx/tests/ModelTestSupport.h"
 #include "platform/Process.h"
+#include "platform/SafeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -343,11 +344,34 @@ TEST_F(MeshPressTest, GarbageExitsOneWithALineAndLeavesTheOlderOutputAsItWas)
     EXPECT_TRUE(fs::exists(folder.Path("other.Brimwick")));
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.root))
     {
-        EXPECT_NE(entry.path().extension(), ".pressing");
+        EXPECT_FALSE(IsSavingName(entry.path().filename().string())) << entry.path();
     }
 
     EXPECT_EQ(Press({}, errors), 1);
     EXPECT_EQ(errors, "usage: MeshPress FILE...\n");
+}
+
+// Links planted where the converter writes, at the output and at the name
+// its temporary file once had, point at files that are not its own.
+TEST_F(MeshPressTest, PlantedLinksAreNeverWrittenThroughAndTheOutputIsAFileOfItsOwn)
+{
+    const std::string input = folder.Write("ship.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string output = folder.Path("ship.Brimwick");
+    const std::string beside = folder.Write("beside.txt", "not a model\n");
+    const std::string under = folder.Write("under.txt", "not a model either\n");
+    fs::create_symlink(beside, output + ".pressing");
+    fs::create_symlink(under, output);
+
+    ASSERT_EQ(Press({ input }), 0);
+    EXPECT_EQ(FileText(beside), "not a model\n");
+    EXPECT_EQ(FileText(under), "not a model either\n");
+    EXPECT_TRUE(fs::is_symlink(output + ".pressing"));
+    EXPECT_EQ(fs::read_symlink(output + ".pressing"), beside);
+    EXPECT_FALSE(fs::is_symlink(output));
+    EXPECT_TRUE(fs::is_regular_file(output));
+    SceneFBX model;
+    ReadOutput(input, model);
+    EXPECT_EQ(model.positions.size(), 3u);
 }
 
 } // namespace
