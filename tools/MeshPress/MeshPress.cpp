@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -43,12 +44,19 @@ bool WriteModelFile(const Json::Value& model, const std::string& path, std::stri
     builder["indentation"] = "";
     builder["precision"] = 9;
     const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-    errno = 0;
-    const bool written = WriteFileReplacing(path, [&](std::ostream& out)
+    std::ostringstream text;
+    writer->write(model, &text);
+    text << '\n';
+    // The engine reads no larger file.
+    const std::string whole = text.str();
+    if (whole.size() > cLargestReadFile)
     {
-        writer->write(model, &out);
-        out << '\n';
-    });
+        error = "the model file would hold " + std::to_string(whole.size()) + " bytes, more than the "
+              + std::to_string(cLargestReadFile / (1024 * 1024)) + " MB a file may have";
+        return false;
+    }
+    errno = 0;
+    const bool written = WriteFileReplacing(path, [&whole](std::ostream& out) { out << whole; });
     if (!written)
     {
         error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());

@@ -351,6 +351,87 @@ TEST_F(MeshPressTest, GarbageExitsOneWithALineAndLeavesTheOlderOutputAsItWas)
     EXPECT_EQ(errors, "usage: MeshPress FILE...\n");
 }
 
+// A glTF of one mesh, distinct triangles of 65535 vertices in all, placed
+// by the given number of nodes: 65 placements are past the reader's vertex
+// count, from a file of a megabyte.
+std::string PlacedManyTimesGltf(int placements)
+{
+    std::vector<float> xyz;
+    std::vector<unsigned short> order;
+    for (int t = 0; t < 65535 / 3; ++t)
+    {
+        const float z = static_cast<float>(t);
+        xyz.insert(xyz.end(), { 0, 0, z, 1, 0, z, 0, 1, z });
+    }
+    for (unsigned v = 0; v < 65535; ++v)
+    {
+        order.push_back(static_cast<unsigned short>(v));
+    }
+    GltfWriter gltf;
+    Json::Value attributes;
+    attributes["POSITION"] = gltf.AddPositions(xyz);
+    const int mesh = gltf.AddMesh({ { attributes, gltf.AddShorts(order, "SCALAR") } });
+    std::vector<int> roots;
+    for (int n = 0; n < placements; ++n)
+    {
+        Json::Value node = Translated("Copy" + std::to_string(n), 0, 0, 0);
+        node["mesh"] = mesh;
+        roots.push_back(gltf.AddNode(node));
+    }
+    return gltf.Text(roots);
+}
+
+// What the engine's reader would refuse is never written: one line, exit 1,
+// and the model file of the input's last good version stays.
+TEST_F(MeshPressTest, WhatTheReaderRefusesExitsOneWithALineAndKeepsTheOlderOutput)
+{
+    const std::string goodObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    GltfWriter good;
+    Json::Value only = Translated("Only", 0, 0, 0);
+    only["mesh"] = good.AddMesh({ Triangle(good, 0, 0) });
+    good.AddNode(only);
+    const std::string goodGltf = good.Text({ 0 });
+
+    GltfWriter far;
+    Json::Value away = Translated("Away", 0, 0, 0);
+    away["translation"][0] = 1e39;
+    away["mesh"] = far.AddMesh({ Triangle(far, 0, 0) });
+    far.AddNode(away);
+
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        std::string good;
+        std::string bad;
+        std::string reason;
+    };
+    const std::vector<Case> cases =
+    {
+        { "a coordinate past the float range", "far.obj", goodObj, "v 1e39 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+          "\"Positions\" holds a value that is not a finite float" },
+        { "a node moved past the float range", "away.gltf", goodGltf, far.Text({ 0 }),
+          "\"mTransformation\" holds a value that is not a finite float" },
+        { "more vertices than a model file holds", "many.gltf", goodGltf, PlacedManyTimesGltf(65),
+          "the model has 4259775 vertices, more than the 4194304 a model file may hold" },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const std::string input = folder.Write(test.name, test.good);
+        ASSERT_EQ(Press({ input }), 0);
+        const std::string output = fs::path(input).replace_extension("Brimwick").string();
+        const std::string older = FileText(output);
+        ASSERT_FALSE(older.empty());
+
+        folder.Write(test.name, test.bad);
+        std::string errors;
+        EXPECT_EQ(Press({ input }, errors), 1);
+        EXPECT_EQ(errors, "MeshPress: " + input + ": " + test.reason + "\n");
+        EXPECT_EQ(FileText(output), older);
+    }
+}
+
 // Links planted where the converter writes, at the output and at the name
 // its temporary file once had, point at files that are not its own.
 TEST_F(MeshPressTest, PlantedLinksAreNeverWrittenThroughAndTheOutputIsAFileOfItsOwn)
