@@ -3,6 +3,7 @@
 #include "ModelBuilder.h"
 #include "platform/SafeFiles.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +21,28 @@ namespace fs = std::filesystem;
 
 namespace meshpress
 {
+
+namespace
+{
+
+// assimp opens the files an input names (materials, buffers) itself: a FIFO
+// or a device among them would block the converter as the input would.
+class RegularFileSystem : public Assimp::DefaultIOSystem
+{
+public:
+    bool Exists(const char* path) const override
+    {
+        std::ifstream probe;
+        return OpenRegularFile(path, probe).empty();
+    }
+
+    Assimp::IOStream* Open(const char* path, const char* mode) override
+    {
+        return Exists(path) ? DefaultIOSystem::Open(path, mode) : nullptr;
+    }
+};
+
+}
 
 unsigned ImportFlags()
 {
@@ -67,7 +91,15 @@ bool WriteModelFile(const Json::Value& model, const std::string& path, std::stri
 
 bool ConvertFile(const std::string& input, std::string& error)
 {
+    std::ifstream probe;
+    error = OpenRegularFile(input, probe);
+    if (!error.empty())
+    {
+        return false;
+    }
+    probe.close();
     Assimp::Importer importer;
+    importer.SetIOHandler(new RegularFileSystem);
     const aiScene* const scene = importer.ReadFile(input, ImportFlags());
     if (scene == nullptr)
     {

@@ -24,7 +24,8 @@ std::string SceneNameOf(const std::string& input);
 bool        WriteModelFile(const Json::Value& model, const std::string& path, std::string& error);
 
 // Reads input and writes its model file; false with a reason, leaving any
-// older model file as it was.
+// older model file as it was. The input and the files it names are read
+// only when they are regular files of at most cLargestReadFile bytes.
 bool        ConvertFile(const std::string& input, std::string& error);
 
 }

@@ -6,8 +6,12 @@
 #include "platform/SafeFiles.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/writer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -28,10 +32,11 @@ class MeshPressTest : public ::testing::Test
 {
 protected:
     // Runs the converter on the inputs; its standard error goes to errors.
+    // One that blocks is ended after a minute, with 124.
     int Press(const std::vector<std::string>& inputs, std::string& errors)
     {
         const std::string errorFile = folder.Path("errors.txt");
-        std::vector<std::string> arguments = { "-c", "\"$0\" \"$@\" 2>\"$ERRORS\"", MESHPRESS_PROGRAM };
+        std::vector<std::string> arguments = { "-c", "timeout 60 \"$0\" \"$@\" 2>\"$ERRORS\"", MESHPRESS_PROGRAM };
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
         setenv("ERRORS", errorFile.c_str(), 1);
         int exitCode = -1;
@@ -429,6 +434,47 @@ TEST_F(MeshPressTest, WhatTheReaderRefusesExitsOneWithALineAndKeepsTheOlderOutpu
         EXPECT_EQ(Press({ input }, errors), 1);
         EXPECT_EQ(errors, "MeshPress: " + input + ": " + test.reason + "\n");
         EXPECT_EQ(FileText(output), older);
+    }
+}
+
+// A pipe would block the converter for good and a device never end: only
+// regular files are read, the input and the files it names.
+TEST_F(MeshPressTest, APipeOrDeviceIsRefusedAtOnceWithALine)
+{
+    ASSERT_EQ(mkfifo(folder.Path("pipe.obj").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.Path("zero.obj"));
+    ASSERT_EQ(mkfifo(folder.Path("pipe.bin").c_str(), 0600), 0);
+    GltfWriter gltf;
+    Json::Value node = Translated("Only", 0, 0, 0);
+    node["mesh"] = gltf.AddMesh({ Triangle(gltf, 0, 0) });
+    gltf.AddNode(node);
+    Json::Value document;
+    ASSERT_TRUE(Json::Reader().parse(gltf.Text({ 0 }), document));
+    document["buffers"][0]["uri"] = "pipe.bin";
+    folder.Write("piped.gltf", Json::writeString(Json::StreamWriterBuilder(), document));
+
+    struct Case
+    {
+        const char* name;
+        std::string reason;     // empty: any reason
+    };
+    const std::vector<Case> cases =
+    {
+        { "pipe.obj", "\"" + folder.Path("pipe.obj") + "\" is not a regular file" },
+        { "zero.obj", "\"" + folder.Path("zero.obj") + "\" is not a regular file" },
+        { "piped.gltf", "" },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const std::string input = folder.Path(test.name);
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::string errors;
+        EXPECT_EQ(Press({ input }, errors), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.rfind("MeshPress: " + input + ": " + test.reason, 0), 0u) << errors;
+        EXPECT_FALSE(fs::exists(fs::path(input).replace_extension("Brimwick")));
     }
 }
 
