@@ -132,37 +132,48 @@ bool ModelBuilder::PlacesBones(const aiNode& node) const
     return false;
 }
 
-// Each placement is written whole, so the counts are those of the walk.
-void ModelBuilder::CountPlaced(const aiNode& node, uint64_t& placed, uint64_t& vertices, uint64_t& indices) const
+void ModelBuilder::CountPlacements(const aiNode& node, std::vector<uint64_t>& placements) const
 {
     for (unsigned k = 0; k < node.mNumMeshes; ++k)
     {
-        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
-        ++placed;
-        vertices += mesh.mNumVertices;
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f)
-        {
-            indices += mesh.mFaces[f].mNumIndices == 3 ? 3 : 0;
-        }
+        ++placements[node.mMeshes[k]];
     }
     for (unsigned c = 0; c < node.mNumChildren; ++c)
     {
-        CountPlaced(*node.mChildren[c], placed, vertices, indices);
+        CountPlacements(*node.mChildren[c], placements);
     }
+}
+
+// Each placement is written whole. Checked before any array is built: a
+// model past the limits would take gigabytes to build only to be refused.
+void ModelBuilder::CheckCounts() const
+{
+    std::vector<uint64_t> placements(scene.mNumMeshes, 0);
+    CountPlacements(*scene.mRootNode, placements);
+    uint64_t placed = 0;
+    uint64_t vertices = 0;
+    uint64_t triangleIndices = 0;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m)
+    {
+        const aiMesh& mesh = *scene.mMeshes[m];
+        uint64_t meshIndices = 0;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f)
+        {
+            meshIndices += mesh.mFaces[f].mNumIndices == 3 ? 3 : 0;
+        }
+        placed += placements[m];
+        vertices += placements[m] * mesh.mNumVertices;
+        triangleIndices += placements[m] * meshIndices;
+    }
+    RequireCount(placed, "placed meshes");
+    RequireCount(vertices, "vertices");
+    RequireCount(triangleIndices, "triangle indices");
 }
 
 Json::Value ModelBuilder::Build(const std::string& sceneName)
 {
+    CheckCounts();
     const aiNode& root = *scene.mRootNode;
-    // Refused before any array is built: a model past the limits would take
-    // gigabytes to build only to be refused by the reader.
-    uint64_t placed = 0;
-    uint64_t placedVertices = 0;
-    uint64_t placedIndices = 0;
-    CountPlaced(root, placed, placedVertices, placedIndices);
-    RequireCount(placed, "placed meshes");
-    RequireCount(placedVertices, "vertices");
-    RequireCount(placedIndices, "triangle indices");
     skinned = PlacesBones(root);
     globalInverse = root.mTransformation;
     globalInverse.Inverse();

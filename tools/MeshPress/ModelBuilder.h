@@ -37,7 +37,8 @@ private:
     Json::Value Materials() const;
     Json::Value Animations() const;
     bool        PlacesBones(const aiNode& node) const;
-    void        CountPlaced(const aiNode& node, uint64_t& placed, uint64_t& vertices, uint64_t& indices) const;
+    void        CountPlacements(const aiNode& node, std::vector<uint64_t>& placements) const;
+    void        CheckCounts() const;
 
     const aiScene&                                         scene;
     bool                                                   skinned = false;
