@@ -11,11 +11,15 @@ struct WindowConfig
     int32_t width = 0;
     int32_t height = 0;
     int32_t editorFlag = 0;
+
+    // A width or height below 1 gives the window the screen's size.
+    bool    TakesScreenSize() const { return width < 1 || height < 1; }
 };
 
 // Walks the project folder (a path ending in '/') for files named
 // "config.cfg" and, for each one found, reads the one at the folder's top.
 // Walk failures print to standard error and leave what was read. A top file
-// that is missing or cannot be read says so in one line on standard error
-// and leaves the defaults.
+// that is missing or cannot be read, or that holds no width or height, a
+// value that is no integer or out of range, or a negative size, says so in
+// one line on standard error with what the window takes instead.
 WindowConfig ReadWindowConfig(const std::string& projectFolder);

@@ -25,7 +25,7 @@ WindowManager::WindowManager(Messenger* messenger_, const std::string& projectFo
     width = config.width;
     height = config.height;
     editorFlag = config.editorFlag;
-    if (width < 1 || height < 1)
+    if (config.TakesScreenSize())
     {
         platform::GetScreenSize(&width, &height);
     }

@@ -3,6 +3,7 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
 #include "runtime/Component.h"
+#include "runtime/FactoryReload.h"
 #include "runtime/FileWatcher.h"
 
 #include <iostream>
@@ -76,7 +77,7 @@ bool Factory::Init()
         }
     }
     // A second watcher thread would end the program; the first one stays.
-    if (!FileWatcher::GetInstance().Start("../Playbook"))
+    if (!FileWatcher::GetInstance().Start(WatchedFolderPath()))
     {
         std::cout << "Init: the folder watcher runs already" << std::endl;
     }

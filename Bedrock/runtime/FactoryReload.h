@@ -6,16 +6,19 @@
 #include <vector>
 
 // Where the behaviours library is rebuilt from and to. The locator, its
-// tool-path file and a relative tool path read from that file are taken from
-// the program's own folder (RunTreePath); the other relative paths from the
-// working folder. The defaults rebuild the program's own library; a test
-// points them at a project of its own.
+// tool-path file, a relative tool path read from that file, the watched
+// source folder and the output folder are taken from the program's own folder
+// (RunTreePath); the source and build folders from the working folder. The
+// defaults rebuild the program's own library; a test points them at a
+// project of its own.
 struct LibraryRebuild
 {
     // Started with the tool-path file as its one argument: writes the quoted
     // path of the build tool on that file's first line and exits with 0.
     std::string              locator = "../findms.bat";
     std::string              toolPathFile = "../MSBuildPath.txt";
+    // Changes below it name the classes the next rebuild reloads.
+    std::string              watchedFolder = "../Playbook";
     // The project configured into the build tree when the tree has no cache
     // yet, and the build tree itself: never the tree of the running program,
     // whose library must not be overwritten.
@@ -31,6 +34,7 @@ struct LibraryRebuild
 
 LibraryRebuild& GetLibraryRebuild();
 
+std::string WatchedFolderPath();
 std::string BuiltLibraryPath();
 std::string LibraryCopyPath(int number);
 

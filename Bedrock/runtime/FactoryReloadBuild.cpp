@@ -88,16 +88,21 @@ LibraryRebuild& GetLibraryRebuild()
     return *rebuild;
 }
 
+std::string WatchedFolderPath()
+{
+    return RunTreePath(GetLibraryRebuild().watchedFolder);
+}
+
 std::string BuiltLibraryPath()
 {
     const LibraryRebuild& rebuild = GetLibraryRebuild();
-    return rebuild.outputFolder + "/" + rebuild.libraryName + ".so";
+    return RunTreePath(rebuild.outputFolder) + "/" + rebuild.libraryName + ".so";
 }
 
 std::string LibraryCopyPath(int number)
 {
     const LibraryRebuild& rebuild = GetLibraryRebuild();
-    return rebuild.outputFolder + "/" + rebuild.libraryName + "_" + std::to_string(number) + ".so";
+    return RunTreePath(rebuild.outputFolder) + "/" + rebuild.libraryName + "_" + std::to_string(number) + ".so";
 }
 
 // No shell reads the locator's path or its argument.
@@ -141,7 +146,7 @@ bool StartAProcess(const char* applicationPath)
         std::vector<std::string> configure = { "-S", rebuild.sourceFolder, "-B", rebuild.buildFolder };
         configure.insert(configure.end(), rebuild.configureArguments.begin(), rebuild.configureArguments.end());
         configure.push_back("-DORRELUNE_PLAYBOOK_OUTPUT_DIR="
-                            + std::filesystem::absolute(rebuild.outputFolder, error).string());
+                            + std::filesystem::absolute(RunTreePath(rebuild.outputFolder), error).string());
         if (!RunBuildStep(applicationPath, configure))
         {
             return false;

@@ -1,21 +1,48 @@
 #include "MeshPress.h"
 
 #include "ModelBuilder.h"
+#include "platform/SafeFiles.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <json/writer.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace meshpress
 {
+
+namespace
+{
+
+// assimp opens the files an input names (materials, buffers) itself: a FIFO
+// or a device among them would block the converter as the input would.
+class RegularFileSystem : public Assimp::DefaultIOSystem
+{
+public:
+    bool Exists(const char* path) const override
+    {
+        std::ifstream probe;
+        return OpenRegularFile(path, probe).empty();
+    }
+
+    Assimp::IOStream* Open(const char* path, const char* mode) override
+    {
+        return Exists(path) ? DefaultIOSystem::Open(path, mode) : nullptr;
+    }
+};
+
+}
 
 unsigned ImportFlags()
 {
@@ -36,37 +63,27 @@ std::string SceneNameOf(const std::string& input)
 
 bool WriteModelFile(const Json::Value& model, const std::string& path, std::string& error)
 {
-    // Not a model file by its name until it is whole.
-    const std::string temporary = path + ".pressing";
+    // Nine significant digits bring every float back exactly.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["precision"] = 9;
+    const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    std::ostringstream text;
+    writer->write(model, &text);
+    text << '\n';
+    // The engine reads no larger file.
+    const std::string whole = text.str();
+    if (whole.size() > cLargestReadFile)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-        {
-            error = "cannot write " + temporary;
-            return false;
-        }
-        // Nine significant digits bring every float back exactly.
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["precision"] = 9;
-        const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-        writer->write(model, &out);
-        out << '\n';
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            fs::remove(temporary);
-            error = "cannot write " + temporary;
-            return false;
-        }
+        error = "the model file would hold " + std::to_string(whole.size()) + " bytes, more than the "
+              + std::to_string(cLargestReadFile / (1024 * 1024)) + " MB a file may have";
+        return false;
     }
-    std::error_code failure;
-    fs::rename(temporary, path, failure);
-    if (failure)
+    errno = 0;
+    const bool written = WriteFileReplacing(path, [&whole](std::ostream& out) { out << whole; });
+    if (!written)
     {
-        fs::remove(temporary);
-        error = "cannot replace " + path + ": " + failure.message();
+        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;
@@ -74,7 +91,15 @@ bool WriteModelFile(const Json::Value& model, const std::string& path, std::stri
 
 bool ConvertFile(const std::string& input, std::string& error)
 {
+    std::ifstream probe;
+    error = OpenRegularFile(input, probe);
+    if (!error.empty())
+    {
+        return false;
+    }
+    probe.close();
     Assimp::Importer importer;
+    importer.SetIOHandler(new RegularFileSystem);
     const aiScene* const scene = importer.ReadFile(input, ImportFlags());
     if (scene == nullptr)
     {

@@ -1,9 +1,12 @@
 #include "ModelBuilder.h"
 
 #include "factory/scenefbx/BoneLimit.h"
+#include "factory/scenefbx/ModelJson.h"
 
 #include <assimp/material.h>
 
+#include <cfloat>
+#include <cmath>
 #include <stdexcept>
 
 namespace meshpress
@@ -12,28 +15,49 @@ namespace meshpress
 namespace
 {
 
-Json::Value Floats(std::initializer_list<float> values)
+// The reader takes floats only: no infinity (written as 1e+9999), no NaN
+// (written as null) and nothing beyond the float range.
+double Finite(double value, const char* what)
+{
+    if (!(std::fabs(value) <= FLT_MAX))
+    {
+        throw std::runtime_error(std::string("\"") + what + "\" holds a value that is not a finite float");
+    }
+    return value;
+}
+
+// The reader's counts stop at cMaxCount.
+void RequireCount(uint64_t count, const char* what)
+{
+    if (count > modeljson::cMaxCount)
+    {
+        throw std::runtime_error("the model has " + std::to_string(count) + " " + what + ", more than the "
+                                 + std::to_string(modeljson::cMaxCount) + " a model file may hold");
+    }
+}
+
+Json::Value Floats(std::initializer_list<float> values, const char* what)
 {
     Json::Value array(Json::arrayValue);
     for (const float value : values)
     {
-        array.append(static_cast<double>(value));
+        array.append(Finite(static_cast<double>(value), what));
     }
     return array;
 }
 
-Json::Value Vector(const aiVector3D& v)
+Json::Value Vector(const aiVector3D& v, const char* what)
 {
-    return Floats({ v.x, v.y, v.z });
+    return Floats({ v.x, v.y, v.z }, what);
 }
 
 // Sub-array i holds column i of assimp's matrix: row i of the engine's.
-Json::Value Matrix(const aiMatrix4x4& m)
+Json::Value Matrix(const aiMatrix4x4& m, const char* what)
 {
     Json::Value rows(Json::arrayValue);
     for (unsigned i = 0; i < 4; ++i)
     {
-        rows.append(Floats({ m[0][i], m[1][i], m[2][i], m[3][i] }));
+        rows.append(Floats({ m[0][i], m[1][i], m[2][i], m[3][i] }, what));
     }
     return rows;
 }
@@ -45,14 +69,15 @@ aiVector3D Direction(const aiMatrix3x3& m, const aiVector3D& v)
     return length > 0.0f ? moved / length : moved;
 }
 
-Json::Value VectorKeys(const aiVectorKey* keys, unsigned count, const aiVector3D& rest)
+Json::Value VectorKeys(const aiVectorKey* keys, unsigned count, const aiVector3D& rest, const char* what)
 {
+    RequireCount(count, what);
     Json::Value array(Json::arrayValue);
     for (unsigned k = 0; k < count; ++k)
     {
         Json::Value key(Json::objectValue);
-        key["mTime"] = keys[k].mTime;
-        key["mValue"] = Vector(keys[k].mValue);
+        key["mTime"] = Finite(keys[k].mTime, "mTime");
+        key["mValue"] = Vector(keys[k].mValue, what);
         array.append(key);
     }
     // The engine needs a key of each kind: a channel without one holds the
@@ -61,7 +86,7 @@ Json::Value VectorKeys(const aiVectorKey* keys, unsigned count, const aiVector3D
     {
         Json::Value key(Json::objectValue);
         key["mTime"] = 0.0;
-        key["mValue"] = Vector(rest);
+        key["mValue"] = Vector(rest, what);
         array.append(key);
     }
     return array;
@@ -69,13 +94,14 @@ Json::Value VectorKeys(const aiVectorKey* keys, unsigned count, const aiVector3D
 
 Json::Value RotationKeys(const aiQuatKey* keys, unsigned count, const aiQuaternion& rest)
 {
+    RequireCount(count, "mRotationKeys");
     Json::Value array(Json::arrayValue);
     for (unsigned k = 0; k < count || (count == 0 && k == 0); ++k)
     {
         const aiQuaternion& q = count == 0 ? rest : keys[k].mValue;
         Json::Value key(Json::objectValue);
-        key["mTime"] = count == 0 ? 0.0 : keys[k].mTime;
-        key["mValue"] = Floats({ q.w, q.x, q.y, q.z });
+        key["mTime"] = count == 0 ? 0.0 : Finite(keys[k].mTime, "mTime");
+        key["mValue"] = Floats({ q.w, q.x, q.y, q.z }, "mRotationKeys");
         array.append(key);
     }
     return array;
@@ -106,8 +132,47 @@ bool ModelBuilder::PlacesBones(const aiNode& node) const
     return false;
 }
 
+void ModelBuilder::CountPlacements(const aiNode& node, std::vector<uint64_t>& placements) const
+{
+    for (unsigned k = 0; k < node.mNumMeshes; ++k)
+    {
+        ++placements[node.mMeshes[k]];
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c)
+    {
+        CountPlacements(*node.mChildren[c], placements);
+    }
+}
+
+// Each placement is written whole. Checked before any array is built: a
+// model past the limits would take gigabytes to build only to be refused.
+void ModelBuilder::CheckCounts() const
+{
+    std::vector<uint64_t> placements(scene.mNumMeshes, 0);
+    CountPlacements(*scene.mRootNode, placements);
+    uint64_t placed = 0;
+    uint64_t vertices = 0;
+    uint64_t triangleIndices = 0;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m)
+    {
+        const aiMesh& mesh = *scene.mMeshes[m];
+        uint64_t meshIndices = 0;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f)
+        {
+            meshIndices += mesh.mFaces[f].mNumIndices == 3 ? 3 : 0;
+        }
+        placed += placements[m];
+        vertices += placements[m] * mesh.mNumVertices;
+        triangleIndices += placements[m] * meshIndices;
+    }
+    RequireCount(placed, "placed meshes");
+    RequireCount(vertices, "vertices");
+    RequireCount(triangleIndices, "triangle indices");
+}
+
 Json::Value ModelBuilder::Build(const std::string& sceneName)
 {
+    CheckCounts();
     const aiNode& root = *scene.mRootNode;
     skinned = PlacesBones(root);
     globalInverse = root.mTransformation;
@@ -120,7 +185,7 @@ Json::Value ModelBuilder::Build(const std::string& sceneName)
         throw std::runtime_error("more than " + std::to_string(cMaxBones) + " bones");
     }
     model["Scene Name"] = sceneName;
-    model["m_GlobalInverseTransform"] = Matrix(globalInverse);
+    model["m_GlobalInverseTransform"] = Matrix(globalInverse, "m_GlobalInverseTransform");
     model["NumVertices"] = vertexCount;
     model["NumIndices"] = indexCount;
     model["Meshes"] = meshes;
@@ -141,7 +206,7 @@ Json::Value ModelBuilder::Build(const std::string& sceneName)
             for (const std::pair<unsigned, float>& weight : vertex)
             {
                 Json::Value pair(Json::objectValue);
-                pair["Weight"] = static_cast<double>(weight.second);
+                pair["Weight"] = Finite(static_cast<double>(weight.second), "Weight");
                 pair["BoneIndex"] = weight.first;
                 list.append(pair);
             }
@@ -161,7 +226,7 @@ Json::Value ModelBuilder::Node(const aiNode& node, const aiMatrix4x4& parentGlob
     const std::string name = node.mName.C_Str();
     Json::Value out(Json::objectValue);
     out["NodeName"] = name;
-    out["mTransformation"] = Matrix(node.mTransformation);
+    out["mTransformation"] = Matrix(node.mTransformation, "mTransformation");
     Json::Value children(Json::arrayValue);
     int own = -1;
     for (unsigned k = 0; k < node.mNumMeshes; ++k)
@@ -179,7 +244,7 @@ Json::Value ModelBuilder::Node(const aiNode& node, const aiMatrix4x4& parentGlob
         }
         Json::Value extra(Json::objectValue);
         extra["NodeName"] = name + "_mesh" + std::to_string(k);
-        extra["mTransformation"] = Matrix(aiMatrix4x4());
+        extra["mTransformation"] = Matrix(aiMatrix4x4(), "mTransformation");
         extra["MeshID"] = id;
         extra["ParentMeshID"] = own;
         extra["Children"] = Json::Value(Json::arrayValue);
@@ -211,12 +276,12 @@ unsigned ModelBuilder::PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& global)
         const bool hasTangents = mesh.HasTangentsAndBitangents();
         const aiVector3D tangent = hasTangents ? mesh.mTangents[v] : zero;
         const aiVector3D bitangent = hasTangents ? mesh.mBitangents[v] : zero;
-        positions.append(Vector(bake ? place * mesh.mVertices[v] : mesh.mVertices[v]));
-        normals.append(Vector(bake ? Direction(across, normal) : normal));
-        tangents.append(Vector(bake ? Direction(along, tangent) : tangent));
-        bitangents.append(Vector(bake ? Direction(along, bitangent) : bitangent));
+        positions.append(Vector(bake ? place * mesh.mVertices[v] : mesh.mVertices[v], "Positions"));
+        normals.append(Vector(bake ? Direction(across, normal) : normal, "Normals"));
+        tangents.append(Vector(bake ? Direction(along, tangent) : tangent, "Tangents"));
+        bitangents.append(Vector(bake ? Direction(along, bitangent) : bitangent, "BiTangents"));
         const aiVector3D uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0][v] : zero;
-        texCoords.append(Floats({ uv.x, uv.y }));
+        texCoords.append(Floats({ uv.x, uv.y }, "TextureCoordinates"));
     }
     // Points and lines that triangulation leaves are not drawn.
     unsigned count = 0;
@@ -229,6 +294,10 @@ unsigned ModelBuilder::PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& global)
         }
         for (unsigned i = 0; i < 3; ++i)
         {
+            if (face.mIndices[i] >= mesh.mNumVertices)
+            {
+                throw std::runtime_error("a face of mesh \"" + std::string(mesh.mName.C_Str()) + "\" names no vertex");
+            }
             indices.append(face.mIndices[i]);
         }
         count += 3;
@@ -271,7 +340,7 @@ unsigned ModelBuilder::BoneIndex(const aiBone& bone)
     const unsigned index = static_cast<unsigned>(bones.size());
     bones[name] = index;
     Json::Value info(Json::objectValue);
-    info["BoneOffset"] = Matrix(bone.mOffsetMatrix);
+    info["BoneOffset"] = Matrix(bone.mOffsetMatrix, "BoneOffset");
     boneInfo.append(info);
     Json::Value mapping(Json::objectValue);
     mapping["Name"] = name;
@@ -316,10 +385,11 @@ Json::Value ModelBuilder::Animations() const
         {
             continue;
         }
+        RequireCount(animation.mNumChannels, "channels in an animation");
         Json::Value out(Json::objectValue);
         out["mNumChannels"] = animation.mNumChannels;
-        out["Duration"] = animation.mDuration;
-        out["TicksPerSecond"] = animation.mTicksPerSecond;
+        out["Duration"] = Finite(animation.mDuration, "Duration");
+        out["TicksPerSecond"] = Finite(animation.mTicksPerSecond, "TicksPerSecond");
         Json::Value channels(Json::arrayValue);
         for (unsigned c = 0; c < animation.mNumChannels; ++c)
         {
@@ -337,9 +407,9 @@ Json::Value ModelBuilder::Animations() const
             keys["mNumPositionKeys"] = std::max(channel.mNumPositionKeys, 1u);
             keys["mNumRotationKeys"] = std::max(channel.mNumRotationKeys, 1u);
             keys["mNumScalingKeys"] = std::max(channel.mNumScalingKeys, 1u);
-            keys["mPositionKeys"] = VectorKeys(channel.mPositionKeys, channel.mNumPositionKeys, position);
+            keys["mPositionKeys"] = VectorKeys(channel.mPositionKeys, channel.mNumPositionKeys, position, "mPositionKeys");
             keys["mRotationKeys"] = RotationKeys(channel.mRotationKeys, channel.mNumRotationKeys, rotation);
-            keys["mScalingKeys"] = VectorKeys(channel.mScalingKeys, channel.mNumScalingKeys, scaling);
+            keys["mScalingKeys"] = VectorKeys(channel.mScalingKeys, channel.mNumScalingKeys, scaling, "mScalingKeys");
             channels.append(keys);
         }
         out["AnimationNodes"] = channels;

@@ -4,6 +4,7 @@
 #include <assimp/scene.h>
 #include <json/value.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,7 +25,9 @@ class ModelBuilder
 public:
     explicit    ModelBuilder(const aiScene& scene);
 
-    // Throws std::runtime_error for more bones than the engine takes.
+    // Throws std::runtime_error for what the engine's reader would refuse:
+    // more bones, vertices, indices or keys than it takes, a value that is
+    // no finite float, a face naming no vertex.
     Json::Value Build(const std::string& sceneName);
 
 private:
@@ -34,6 +37,8 @@ private:
     Json::Value Materials() const;
     Json::Value Animations() const;
     bool        PlacesBones(const aiNode& node) const;
+    void        CountPlacements(const aiNode& node, std::vector<uint64_t>& placements) const;
+    void        CheckCounts() const;
 
     const aiScene&                                         scene;
     bool                                                   skinned = false;

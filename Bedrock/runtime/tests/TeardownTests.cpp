@@ -106,14 +106,16 @@ TEST(FactoryTeardown, AProcessWithFilledStoresExitsCleanly)
 
 // A run tree of the test's own with the probe program in bin/: the
 // clean-up program and the build-tool locator beside bin/ are the ones
-// started, once, never those planted beside the working folder.
-TEST(RunTree, TheCleanUpProgramAndTheLocatorAreTakenFromBesideTheProgram)
+// started, once, never those planted beside the working folder; the watched
+// source folder and the rebuild's output are beside bin/ too.
+TEST(RunTree, TheCleanUpProgramTheLocatorAndTheRebuildFoldersAreTakenFromBesideTheProgram)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("run_tree-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "bin");
     fs::create_directories(root / "work" / "inner");
+    fs::create_directories(root / "work" / "Playbook" / "x64" / "Release");
     fs::copy_file(RUN_TREE_PROBE, root / "bin" / "run_tree_probe");
     const auto script = [](const fs::path& path, const std::string& body)
     {
@@ -140,6 +142,12 @@ TEST(RunTree, TheCleanUpProgramAndTheLocatorAreTakenFromBesideTheProgram)
     std::string tool;
     std::getline(found, tool);
     EXPECT_EQ(tool, "/beside/cmake");
+    std::string watched;
+    std::string built;
+    std::getline(found, watched);
+    std::getline(found, built);
+    EXPECT_EQ(fs::path(watched).lexically_normal(), root / "Playbook");
+    EXPECT_EQ(fs::path(built).lexically_normal(), root / "Playbook" / "x64" / "Release" / "Playbook.so");
     // The clean-up program is not waited for.
     for (int tries = 0; tries < 3000 && !fs::exists(ran); ++tries)
     {

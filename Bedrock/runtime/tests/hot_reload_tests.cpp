@@ -128,10 +128,11 @@ protected:
 
         savedRebuild = GetLibraryRebuild();
         LibraryRebuild& rebuild = GetLibraryRebuild();
-        // The locator and its file are found beside the program, which is
-        // not in this tree: name them here.
+        // The locator, its file and the output folder are found beside the
+        // program, which is not in this tree: name them here.
         rebuild.locator = (root / "findms.bat").string();
         rebuild.toolPathFile = (root / "MSBuildPath.txt").string();
+        rebuild.outputFolder = (root / "Playbook" / "x64" / "Release").string();
         rebuild.sourceFolder = "../Playbook";
         rebuild.buildFolder = "../Playbook-build";
         rebuild.configureArguments = { "-G", RELOAD_TEST_GENERATOR, "-DCMAKE_BUILD_TYPE=Release",

@@ -3,10 +3,15 @@
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/scenefbx/tests/ModelTestSupport.h"
 #include "platform/Process.h"
+#include "platform/SafeFiles.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/writer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -27,10 +32,11 @@ class MeshPressTest : public ::testing::Test
 {
 protected:
     // Runs the converter on the inputs; its standard error goes to errors.
+    // One that blocks is ended after a minute, with 124.
     int Press(const std::vector<std::string>& inputs, std::string& errors)
     {
         const std::string errorFile = folder.Path("errors.txt");
-        std::vector<std::string> arguments = { "-c", "\"$0\" \"$@\" 2>\"$ERRORS\"", MESHPRESS_PROGRAM };
+        std::vector<std::string> arguments = { "-c", "timeout 60 \"$0\" \"$@\" 2>\"$ERRORS\"", MESHPRESS_PROGRAM };
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
         setenv("ERRORS", errorFile.c_str(), 1);
         int exitCode = -1;
@@ -343,11 +349,156 @@ TEST_F(MeshPressTest, GarbageExitsOneWithALineAndLeavesTheOlderOutputAsItWas)
     EXPECT_TRUE(fs::exists(folder.Path("other.Brimwick")));
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.root))
     {
-        EXPECT_NE(entry.path().extension(), ".pressing");
+        EXPECT_FALSE(IsSavingName(entry.path().filename().string())) << entry.path();
     }
 
     EXPECT_EQ(Press({}, errors), 1);
     EXPECT_EQ(errors, "usage: MeshPress FILE...\n");
+}
+
+// A glTF of one mesh, distinct triangles of 65535 vertices in all, placed
+// by the given number of nodes: 65 placements are past the reader's vertex
+// count, from a file of a megabyte.
+std::string PlacedManyTimesGltf(int placements)
+{
+    std::vector<float> xyz;
+    std::vector<unsigned short> order;
+    for (int t = 0; t < 65535 / 3; ++t)
+    {
+        const float z = static_cast<float>(t);
+        xyz.insert(xyz.end(), { 0, 0, z, 1, 0, z, 0, 1, z });
+    }
+    for (unsigned v = 0; v < 65535; ++v)
+    {
+        order.push_back(static_cast<unsigned short>(v));
+    }
+    GltfWriter gltf;
+    Json::Value attributes;
+    attributes["POSITION"] = gltf.AddPositions(xyz);
+    const int mesh = gltf.AddMesh({ { attributes, gltf.AddShorts(order, "SCALAR") } });
+    std::vector<int> roots;
+    for (int n = 0; n < placements; ++n)
+    {
+        Json::Value node = Translated("Copy" + std::to_string(n), 0, 0, 0);
+        node["mesh"] = mesh;
+        roots.push_back(gltf.AddNode(node));
+    }
+    return gltf.Text(roots);
+}
+
+// What the engine's reader would refuse is never written: one line, exit 1,
+// and the model file of the input's last good version stays.
+TEST_F(MeshPressTest, WhatTheReaderRefusesExitsOneWithALineAndKeepsTheOlderOutput)
+{
+    const std::string goodObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    GltfWriter good;
+    Json::Value only = Translated("Only", 0, 0, 0);
+    only["mesh"] = good.AddMesh({ Triangle(good, 0, 0) });
+    good.AddNode(only);
+    const std::string goodGltf = good.Text({ 0 });
+
+    GltfWriter far;
+    Json::Value away = Translated("Away", 0, 0, 0);
+    away["translation"][0] = 1e39;
+    away["mesh"] = far.AddMesh({ Triangle(far, 0, 0) });
+    far.AddNode(away);
+
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        std::string good;
+        std::string bad;
+        std::string reason;
+    };
+    const std::vector<Case> cases =
+    {
+        { "a coordinate past the float range", "far.obj", goodObj, "v 1e39 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+          "\"Positions\" holds a value that is not a finite float" },
+        { "a node moved past the float range", "away.gltf", goodGltf, far.Text({ 0 }),
+          "\"mTransformation\" holds a value that is not a finite float" },
+        { "more vertices than a model file holds", "many.gltf", goodGltf, PlacedManyTimesGltf(65),
+          "the model has 4259775 vertices, more than the 4194304 a model file may hold" },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const std::string input = folder.Write(test.name, test.good);
+        ASSERT_EQ(Press({ input }), 0);
+        const std::string output = fs::path(input).replace_extension("Brimwick").string();
+        const std::string older = FileText(output);
+        ASSERT_FALSE(older.empty());
+
+        folder.Write(test.name, test.bad);
+        std::string errors;
+        EXPECT_EQ(Press({ input }, errors), 1);
+        EXPECT_EQ(errors, "MeshPress: " + input + ": " + test.reason + "\n");
+        EXPECT_EQ(FileText(output), older);
+    }
+}
+
+// A pipe would block the converter for good and a device never end: only
+// regular files are read, the input and the files it names.
+TEST_F(MeshPressTest, APipeOrDeviceIsRefusedAtOnceWithALine)
+{
+    ASSERT_EQ(mkfifo(folder.Path("pipe.obj").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.Path("zero.obj"));
+    ASSERT_EQ(mkfifo(folder.Path("pipe.bin").c_str(), 0600), 0);
+    GltfWriter gltf;
+    Json::Value node = Translated("Only", 0, 0, 0);
+    node["mesh"] = gltf.AddMesh({ Triangle(gltf, 0, 0) });
+    gltf.AddNode(node);
+    Json::Value document;
+    ASSERT_TRUE(Json::Reader().parse(gltf.Text({ 0 }), document));
+    document["buffers"][0]["uri"] = "pipe.bin";
+    folder.Write("piped.gltf", Json::writeString(Json::StreamWriterBuilder(), document));
+
+    struct Case
+    {
+        const char* name;
+        std::string reason;     // empty: any reason
+    };
+    const std::vector<Case> cases =
+    {
+        { "pipe.obj", "\"" + folder.Path("pipe.obj") + "\" is not a regular file" },
+        { "zero.obj", "\"" + folder.Path("zero.obj") + "\" is not a regular file" },
+        { "piped.gltf", "" },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const std::string input = folder.Path(test.name);
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::string errors;
+        EXPECT_EQ(Press({ input }, errors), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.rfind("MeshPress: " + input + ": " + test.reason, 0), 0u) << errors;
+        EXPECT_FALSE(fs::exists(fs::path(input).replace_extension("Brimwick")));
+    }
+}
+
+// Links planted where the converter writes, at the output and at the name
+// its temporary file once had, point at files that are not its own.
+TEST_F(MeshPressTest, PlantedLinksAreNeverWrittenThroughAndTheOutputIsAFileOfItsOwn)
+{
+    const std::string input = folder.Write("ship.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string output = folder.Path("ship.Brimwick");
+    const std::string beside = folder.Write("beside.txt", "not a model\n");
+    const std::string under = folder.Write("under.txt", "not a model either\n");
+    fs::create_symlink(beside, output + ".pressing");
+    fs::create_symlink(under, output);
+
+    ASSERT_EQ(Press({ input }), 0);
+    EXPECT_EQ(FileText(beside), "not a model\n");
+    EXPECT_EQ(FileText(under), "not a model either\n");
+    EXPECT_TRUE(fs::is_symlink(output + ".pressing"));
+    EXPECT_EQ(fs::read_symlink(output + ".pressing"), beside);
+    EXPECT_FALSE(fs::is_symlink(output));
+    EXPECT_TRUE(fs::is_regular_file(output));
+    SceneFBX model;
+    ReadOutput(input, model);
+    EXPECT_EQ(model.positions.size(), 3u);
 }
 
 } // namespace

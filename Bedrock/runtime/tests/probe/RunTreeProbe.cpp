@@ -1,6 +1,7 @@
 // A program for the run-tree tests, which copy it into a tree of their own:
-// it writes the build tool its locator names into the file given, and its
-// exit starts the clean-up program, as every program's exit does.
+// it writes the build tool its locator names, the watched source folder and
+// the rebuilt library's path into the file given, a line each, and its exit
+// starts the clean-up program, as every program's exit does.
 
 #include "runtime/FactoryInterface.h"
 #include "runtime/FactoryReload.h"
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
     GetFactory();
     if (argc > 1)
     {
-        std::ofstream(argv[1]) << GetMSBuildPath() << '\n';
+        std::ofstream(argv[1]) << GetMSBuildPath() << '\n' << WatchedFolderPath() << '\n' << BuiltLibraryPath() << '\n';
     }
     return 0;
 }
