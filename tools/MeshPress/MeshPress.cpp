@@ -9,8 +9,6 @@
 #include <assimp/scene.h>
 #include <json/writer.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,11 +77,10 @@ bool WriteModelFile(const Json::Value& model, const std::string& path, std::stri
               + std::to_string(cLargestReadFile / (1024 * 1024)) + " MB a file may have";
         return false;
     }
-    errno = 0;
-    const bool written = WriteFileReplacing(path, [&whole](std::ostream& out) { out << whole; });
-    if (!written)
+    std::string fault;
+    if (!WriteFileReplacing(path, [&whole](std::ostream& out) { out << whole; }, &fault))
     {
-        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+        error = fault;
         return false;
     }
     return true;
