@@ -41,8 +41,17 @@ void AddFile(graphics& renderer, const fs::path& path)
     {
         return;
     }
-    // A file that does not load still takes its index, with texture 0.
-    const uint32_t texture = LoadDDS(path.string().c_str());
+    // A file that does not load still takes its index, with texture 0; one
+    // that throws stops no other.
+    uint32_t texture = 0;
+    try
+    {
+        texture = LoadDDS(path.string().c_str());
+    }
+    catch (const std::exception& exception)
+    {
+        std::cerr << path.string() << ": " << exception.what() << '\n';
+    }
     const int index = static_cast<int>(renderer.textureIds.size());
     renderer.textureIds[index] = texture;
     renderer.textureNames[index] = name;

@@ -2,10 +2,14 @@
 #include "GraphicsTestSupport.h"
 
 #include "factory/graphics/Graphics.h"
+#include "platform/SafeFiles.h"
 
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 namespace
 {
@@ -93,6 +97,49 @@ TEST_F(TextureFolder, ABrokenFileKeepsItsIndexOnTextureZero)
     EXPECT_NE(renderer.textureIds.at(2), 0u);
     ASSERT_EQ(errors.Lines().size(), 1u) << errors.Text();
     EXPECT_NE(errors.Text().find("b.dds: "), std::string::npos);
+}
+
+// Each refused file says so in its own line and takes texture 0; the walk
+// goes on past it. The huge file is sparse: it costs no disk, and is never
+// read. (Pipes and devices are no regular files: the walk passes them by.)
+TEST_F(TextureFolder, RefusedFilesAmongGoodOnesLeaveTheGoodOnesLoaded)
+{
+    struct Bad
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Bad bad[] = {
+        { "b_huge.dds", "holds 268435457 bytes, more than the 256 MB" },
+        { "d_padded.dds", "more than the 136 its header names" },
+        { "f_short.dds", "shorter than a DDS header" },
+    };
+    Write("a.dds");
+    Write("c.dds");
+    Write("e.dds");
+    Write("g.dds");
+    Write("b_huge.dds");
+    std::filesystem::resize_file(tree.Dds("b_huge.dds"), cLargestReadFile + 1);
+    std::vector<uint8_t> padded = WriteDds(SolidDxt("DXT1", 4, 4, 1, 0xF800, 255));
+    padded.resize(padded.size() + 4096);
+    WriteFile(tree.Dds("d_padded.dds"), padded);
+    WriteFile(tree.Dds("f_short.dds"), { 'D', 'D', 'S', ' ' });
+
+    const ErrorCapture errors;
+    renderer.LoadTexture();
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "a.dds", "b_huge.dds", "c.dds", "d_padded.dds", "e.dds",
+                                                  "f_short.dds", "g.dds" }));
+    for (int index = 0; index < 7; ++index)
+    {
+        EXPECT_EQ(renderer.textureIds.at(index) != 0, index % 2 == 0) << renderer.textureNames[index];
+    }
+    const std::vector<std::string> lines = errors.Lines();
+    ASSERT_EQ(lines.size(), std::size(bad)) << errors.Text();
+    for (size_t i = 0; i < std::size(bad); ++i)
+    {
+        EXPECT_EQ(lines[i].rfind(std::string("../images/DDS/") + bad[i].file + ": ", 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find(bad[i].reason), std::string::npos) << lines[i];
+    }
 }
 
 TEST_F(TextureFolder, WithTheEditorOnOnlyNewNamesLoadAgain)
