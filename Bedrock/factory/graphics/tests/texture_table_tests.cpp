@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 
@@ -140,6 +141,32 @@ TEST_F(TextureFolder, RefusedFilesAmongGoodOnesLeaveTheGoodOnesLoaded)
         EXPECT_EQ(lines[i].rfind(std::string("../images/DDS/") + bad[i].file + ": ", 0), 0u) << lines[i];
         EXPECT_NE(lines[i].find(bad[i].reason), std::string::npos) << lines[i];
     }
+}
+
+// A link to a folder is not walked: one back up would load every texture
+// again at each turn, one to "/" walk the whole disk before any window.
+// A link to a file is taken like the file.
+TEST_F(TextureFolder, LinksToFoldersAreNotFollowed)
+{
+    renderer.editorOn = false;
+    Write("a.dds");
+    Write("Spin.anim/f0.dds");
+    Write("outside/b.dds");
+    std::filesystem::create_symlink(".", tree.Dds("loop"));
+    std::filesystem::create_symlink("..", tree.Dds("Spin.anim/up"));
+    std::filesystem::create_symlink("/", tree.Dds("root"));
+    std::filesystem::create_symlink("outside/b.dds", tree.Dds("c.dds"));
+    const ErrorCapture errors;
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    renderer.LoadTexture();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "f0.dds", "a.dds", "c.dds", "b.dds" }));
+    EXPECT_EQ(*renderer.FindAnimFrames("Spin"), std::vector<int>{ 0 });
+    const std::vector<std::string> lines = errors.Lines();
+    ASSERT_EQ(lines.size(), 3u) << errors.Text();
+    EXPECT_EQ(lines[0], "../images/DDS/Spin.anim/up: a link to a folder, not followed");
+    EXPECT_EQ(lines[1], "../images/DDS/loop: a link to a folder, not followed");
+    EXPECT_EQ(lines[2], "../images/DDS/root: a link to a folder, not followed");
 }
 
 TEST_F(TextureFolder, WithTheEditorOnOnlyNewNamesLoadAgain)
