@@ -2,6 +2,7 @@
 
 #include "factory/graphics/FolderListing.h"
 #include "factory/graphics/Graphics.h"
+#include "platform/SafeFiles.h"
 #include "runtime/FactoryInterface.h"
 
 #include <GL/glew.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -114,14 +116,27 @@ void TextManager::LoadFonts()
     glBindVertexArray(0);
 }
 
-// A file FreeType cannot open, and a glyph it cannot render, are skipped.
-// Returns the greatest bitmap top times rows among the glyphs.
+// A file FreeType cannot open is skipped with one line, a glyph it cannot
+// render silently. Returns the greatest bitmap top times rows among the
+// glyphs.
 uint32_t TextManager::LoadFont(void* library, const std::string& path, const std::string& name)
 {
     FT_Face face = nullptr;
     uint32_t tallest = 0;
-    if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), 0, &face) != 0)
+    // Read here, not by FreeType, so a pipe or device in a font's place is
+    // refused instead of blocking the start.
+    std::vector<uint8_t> bytes;
+    const std::string fault = ReadRegularFile(path, bytes);
+    if (!fault.empty())
     {
+        std::cerr << path << ": " << fault << '\n';
+        return tallest;
+    }
+    const FT_Error opened = FT_New_Memory_Face(static_cast<FT_Library>(library), bytes.data(),
+                                               static_cast<FT_Long>(bytes.size()), 0, &face);
+    if (opened != 0)
+    {
+        std::cerr << path << ": not a font FreeType can open (error " << opened << ")\n";
         return tallest;
     }
     FT_Set_Pixel_Sizes(face, 0, cPixelHeight);

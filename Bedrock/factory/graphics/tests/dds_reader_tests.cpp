@@ -244,17 +244,25 @@ TEST(DdsReader, ReadsOnlyRegularFilesOfASaneSize)
     }
 }
 
-TEST(ReadTextFile, GivesTheWholeTextOrNull)
+TEST(ReadTextFile, GivesTheWholeTextOrNullWithTheReason)
 {
     const RunTree tree;
     WriteFile(tree.root / "text.txt", { 'a', '\n', 'b' });
     WriteFile(tree.root / "empty.txt", {});
-    const std::unique_ptr<char[]> text = ReadTextFile((tree.root / "text.txt").c_str());
+    ASSERT_EQ(mkfifo((tree.root / "pipe.txt").c_str(), 0600), 0);
+    std::string fault;
+    const std::unique_ptr<char[]> text = ReadTextFile((tree.root / "text.txt").c_str(), fault);
     ASSERT_TRUE(text);
     EXPECT_STREQ(text.get(), "a\nb");
-    EXPECT_FALSE(ReadTextFile((tree.root / "empty.txt").c_str()));
-    EXPECT_FALSE(ReadTextFile((tree.root / "missing.txt").c_str()));
-    EXPECT_FALSE(ReadTextFile(nullptr));
+    EXPECT_EQ(fault, "");
+    EXPECT_FALSE(ReadTextFile((tree.root / "empty.txt").c_str(), fault));
+    EXPECT_EQ(fault, "");
+    EXPECT_FALSE(ReadTextFile((tree.root / "missing.txt").c_str(), fault));
+    EXPECT_NE(fault.find("missing.txt\": No such file"), std::string::npos) << fault;
+    // Opening the pipe would wait for a writer that never comes.
+    EXPECT_FALSE(ReadTextFile((tree.root / "pipe.txt").c_str(), fault));
+    EXPECT_NE(fault.find("pipe.txt\" is not a regular file"), std::string::npos) << fault;
+    EXPECT_FALSE(ReadTextFile(nullptr, fault));
 }
 
 // The tables as the folder walk fills them; the look-ups take bare names.
