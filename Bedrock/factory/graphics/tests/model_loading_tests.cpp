@@ -158,6 +158,51 @@ TEST_F(ModelLoading, ModelsThatCannotBeReadFailAndLoadingStillEnds)
     EXPECT_EQ(lines[deepFirst ? 2 : 1].rfind("assets/Scenes/Huge.Brimwick: ", 0), 0u) << errors.Text();
 }
 
+// A new user's first run from the wrong folder, or without the cube: model 0
+// is the skybox's, and every saved model number shifts without it.
+TEST_F(ModelLoading, SetUpSaysWhenContentFoldersOrTheCubeAreMissing)
+{
+    struct Row
+    {
+        const char* label;
+        std::vector<std::string> files;
+        std::string said;
+    };
+    const std::string here = fs::current_path().string();
+    const Row rows[] = {
+        { "no content folders", {},
+          "No assets/primitives/, assets/Scenes/, assets/Fonts/ in " + here +
+              ": the game has no models or text from there\n" },
+        { "no fonts", { "assets/primitives/Cube.Brimwick", "assets/Scenes/Ship.Brimwick" },
+          "No assets/Fonts/ in " + here + ": the game has no models or text from there\n" },
+        { "no cube", { "assets/primitives/Box.Brimwick", "assets/Scenes/Ship.Brimwick", "assets/Fonts/" },
+          "assets/primitives/Cube.Brimwick is missing: the skybox and the saved model numbers now stand for "
+          "other models\n" },
+        { "all there", { "assets/primitives/Cube.Brimwick", "assets/Scenes/Ship.Brimwick", "assets/Fonts/" }, "" },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        fs::remove_all(tree->root / "Sandtable" / "assets");
+        for (const std::string& file : row.files)
+        {
+            if (file.back() == '/')
+            {
+                fs::create_directories(tree->root / "Sandtable" / file);
+            }
+            else
+            {
+                Write(file, StaticPairJson());
+            }
+        }
+        renderer.sceneNames.clear();
+        const ErrorCapture errors;
+        renderer.LoadModels();
+        renderer.ReportMissingAssets();
+        EXPECT_EQ(errors.Text(), row.said);
+    }
+}
+
 TEST_F(ModelLoading, TheFrameReadsOnThePoolUploadsAndLetsOneModelGoAFrameUntilLoadingEnds)
 {
     const unsigned cModels = 20;
