@@ -62,6 +62,35 @@ bool Refuse(std::string* fault, const std::string& path, const std::string& reas
     return false;
 }
 
+// Either byte container, read whole; the length is measured on the open
+// file, which may have grown since it was looked at.
+template<typename Bytes>
+std::string ReadInto(const std::string& path, Bytes& bytes)
+{
+    bytes.clear();
+    std::ifstream in;
+    const std::string fault = OpenRegularFile(path, in);
+    if (!fault.empty())
+    {
+        return fault;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || static_cast<std::uintmax_t>(size) > cLargestReadFile)
+    {
+        return "\"" + path + "\" cannot be measured or grew past the " +
+               std::to_string(cLargestReadFile / (1024 * 1024)) + " MB a file may have";
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    {
+        bytes.clear();
+        return "cannot read \"" + path + "\"";
+    }
+    return "";
+}
+
 } // namespace
 
 bool WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write,
@@ -128,6 +157,16 @@ std::string OpenRegularFile(const std::string& path, std::ifstream& in)
         return "cannot open \"" + path + "\": " + std::strerror(errno);
     }
     return "";
+}
+
+std::string ReadRegularFile(const std::string& path, std::string& bytes)
+{
+    return ReadInto(path, bytes);
+}
+
+std::string ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    return ReadInto(path, bytes);
 }
 
 bool IsSavingName(const std::string& name)

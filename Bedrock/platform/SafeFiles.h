@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Writing files so that a failed or concurrent save never damages the old
 // one, and opening outside files so that a planted one cannot stall or flood
@@ -35,6 +36,11 @@ int         LongestSavedFileName();
 // Opens path for reading when it is a regular file (or a link to one) of at
 // most cLargestReadFile bytes. Returns "" when in is open, else why not.
 std::string OpenRegularFile(const std::string& path, std::ifstream& in);
+
+// The whole of path, a file OpenRegularFile takes, in bytes. Returns "" when
+// it was read, else why not.
+std::string ReadRegularFile(const std::string& path, std::string& bytes);
+std::string ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Whether a name ends in cSavingSuffix.
 bool        IsSavingName(const std::string& name);

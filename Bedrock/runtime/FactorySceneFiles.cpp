@@ -8,6 +8,7 @@
 #include "runtime/CoroutineSystem.h"
 #include "runtime/FactoryPrefabFiles.h"
 #include "runtime/GameObject.h"
+#include "runtime/MissingContent.h"
 #include "runtime/PauseMenuSystem.h"
 
 #include <algorithm>
@@ -586,9 +587,11 @@ void Factory::KeepFamiliesOfKeptObjects()
 }
 
 // Class-name order, then component-id order, kept objects' components too.
-// An Init may change the store, so each component is looked up again.
+// An Init may change the store, so each component is looked up again. Each
+// scene load says again what content its objects name but lack.
 void Factory::InitLiveComponents()
 {
+    ForgetMissingContentReports();
     std::vector<std::pair<std::string, int>> keys;
     for (const ComponentMap::value_type& group : componentMap)
     {

@@ -1,9 +1,10 @@
 #include "factory/graphics/DdsReader.h"
 
+#include "platform/SafeFiles.h"
+
 #include <GL/glew.h>
 
 #include <cstring>
-#include <fstream>
 
 namespace
 {
@@ -182,6 +183,15 @@ bool ReadDds(const uint8_t* data, size_t size, uint32_t maxSide, DdsImage& image
         image.levels.clear();
         return false;
     }
+    // Bytes past the last level are no texture's: a file padded out to any
+    // size would cost its whole length in memory for nothing.
+    if (offset < size)
+    {
+        reason = "holds " + std::to_string(size) + " bytes, more than the " + std::to_string(offset) +
+                 " its header names";
+        image.levels.clear();
+        return false;
+    }
     return true;
 }
 
@@ -202,24 +212,6 @@ void ExpandPalette(const uint8_t* data, const DdsImage& image, const DdsLevel& l
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, std::string& reason)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-    {
-        reason = "cannot be opened";
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-    {
-        reason = "size unknown";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size))
-    {
-        reason = "cannot be read";
-        return false;
-    }
-    return true;
+    reason = ReadRegularFile(path, bytes);
+    return reason.empty();
 }

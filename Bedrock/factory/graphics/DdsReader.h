@@ -48,11 +48,13 @@ public:
 
 // Reads the file's bytes into image; false with the reason when the file is
 // not one the renderer takes. Sides must lie in 1..maxSide. A mipmap count of
-// 0 means one level, one past the full chain is cut to the chain.
+// 0 means one level, one past the full chain is cut to the chain. The file
+// holds exactly the levels (and palette) its header names, no byte more.
 bool ReadDds(const uint8_t* data, size_t size, uint32_t maxSide, DdsImage& image, std::string& reason);
 
 // The pixels of a palette level as tight BGRA rows.
 void ExpandPalette(const uint8_t* data, const DdsImage& image, const DdsLevel& level, std::vector<uint8_t>& pixels);
 
-// The whole file; false with the reason when it cannot be read.
+// The whole file, a regular one of at most cLargestReadFile bytes; false with
+// the reason when it cannot be read.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, std::string& reason);

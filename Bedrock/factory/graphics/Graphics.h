@@ -184,6 +184,10 @@ public:
     // leaves the queue. Once the queue is empty, loading ends: the render
     // size becomes 1600 by 900 and the targets are made again.
     void                UpdateLoadQueue();
+    // Set-up's one line for the content folders that are not there, and one
+    // when the cube is not model 0: the skybox draws model 0, and every
+    // saved model number then stands for another model.
+    void                ReportMissingAssets() const;
 
     // Model id becomes the prefab named by its sceneNames entry: an object
     // per node, with mesh and material components where the node places a
@@ -235,6 +239,9 @@ public:
     // Background model loading still runs; the game build waits behind its
     // splash until it ends.
     bool                assetsLoading = true;
+    // Set once set-up has filled the model, primitive and texture tables:
+    // from then on a name they lack is missing content, and said.
+    bool                contentListed = false;
     thread_pool*        threadPool = nullptr;
     // Loaded models by id, and their names: file names up to the first ".".
     std::map<unsigned, SceneFBX> scenes;

@@ -55,6 +55,8 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
     CHECK_GL_ERROR();
 
     LoadModels();
+    ReportMissingAssets();
+    contentListed = true;
 
     glGenVertexArrays(1, &lineVAO);
     glGenBuffers(1, &lineVBO);

@@ -3,6 +3,7 @@
 #include "factory/graphics/FolderListing.h"
 #include "runtime/ThreadPool.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+// The skybox's model, first of the primitives.
+const char* const cCubeName = "Cube";
 
 // The render size once the models are in.
 const int cLoadedWidth = 1600;
@@ -78,6 +82,32 @@ void graphics::LoadModels()
         SceneFBX& model = AddModel(id++, path);
         InitModel(model);
         pendingScenes.push_back(&model);
+    }
+}
+
+void graphics::ReportMissingAssets() const
+{
+    std::string missing;
+    for (const std::string* folder : { &primitivesFolder, &scenesFolder, &fontsFolder })
+    {
+        std::error_code error;
+        if (!fs::is_directory(*folder, error))
+        {
+            missing += (missing.empty() ? "" : ", ") + *folder;
+        }
+    }
+    if (!missing.empty())
+    {
+        std::error_code error;
+        std::cerr << "No " << missing << " in " << fs::current_path(error).string()
+                  << ": the game has no models or text from there\n";
+    }
+    std::error_code error;
+    const std::map<unsigned, std::string>::const_iterator first = sceneNames.find(0);
+    if (fs::is_directory(primitivesFolder, error) && (first == sceneNames.end() || first->second != cCubeName))
+    {
+        std::cerr << primitivesFolder << cCubeName << ".Brimwick is missing: the skybox and the saved model "
+                  << "numbers now stand for other models\n";
     }
 }
 

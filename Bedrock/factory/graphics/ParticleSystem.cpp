@@ -2,6 +2,7 @@
 
 #include "factory/graphics/GLError.h"
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/ComponentLookups.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "math/Random.h"
 #include "platform/GLContext.h"
@@ -417,7 +418,7 @@ void ParticleSystem::PickTexture()
     }
     else if (e.TextureName != cachedTextureName)
     {
-        renderer.FindTextureIndex(e.TextureName, e.textureId);
+        FindTexture(e.TextureName, e.textureId);
         cachedTextureName = e.TextureName;
     }
     if (e.textureId < 0 || e.textureId >= static_cast<int>(renderer.textureNames.size()))

@@ -1,30 +1,25 @@
 #include "factory/graphics/TextFile.h"
 
-#include <cstdio>
+#include "platform/SafeFiles.h"
 
-std::unique_ptr<char[]> ReadTextFile(const char* path)
+
+std::unique_ptr<char[]> ReadTextFile(const char* path, std::string& fault)
 {
+    fault.clear();
     if (path == nullptr)
     {
+        fault = "no file named";
         return nullptr;
     }
-    std::FILE* const file = std::fopen(path, "r");
-    if (file == nullptr)
+    // A pipe or device in a file's place would block the start for good.
+    std::string bytes;
+    fault = ReadRegularFile(path, bytes);
+    if (!fault.empty() || bytes.empty())
     {
         return nullptr;
     }
-    std::unique_ptr<char[]> text;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-    {
-        length = std::ftell(file);
-    }
-    if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0)
-    {
-        text.reset(new char[static_cast<size_t>(length) + 1]);
-        const size_t read = std::fread(text.get(), 1, static_cast<size_t>(length), file);
-        text[read] = '\0';
-    }
-    std::fclose(file);
+    std::unique_ptr<char[]> text(new char[bytes.size() + 1]);
+    bytes.copy(text.get(), bytes.size());
+    text[bytes.size()] = '\0';
     return text;
 }

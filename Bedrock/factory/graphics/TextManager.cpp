@@ -1,7 +1,9 @@
 #include "factory/graphics/TextManager.h"
 
 #include "factory/graphics/FolderListing.h"
+#include "factory/graphics/FontGlyphs.h"
 #include "factory/graphics/Graphics.h"
+#include "platform/SafeFiles.h"
 #include "runtime/FactoryInterface.h"
 
 #include <GL/glew.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -114,40 +117,40 @@ void TextManager::LoadFonts()
     glBindVertexArray(0);
 }
 
-// A file FreeType cannot open, and a glyph it cannot render, are skipped.
-// Returns the greatest bitmap top times rows among the glyphs.
+// A file FreeType cannot open is skipped with one line, a glyph it cannot
+// render silently. Returns the greatest bitmap top times rows among the
+// glyphs.
 uint32_t TextManager::LoadFont(void* library, const std::string& path, const std::string& name)
 {
-    FT_Face face = nullptr;
     uint32_t tallest = 0;
-    if (FT_New_Face(static_cast<FT_Library>(library), path.c_str(), 0, &face) != 0)
+    // Read here, not by FreeType, so a pipe or device in a font's place is
+    // refused instead of blocking the start.
+    std::vector<uint8_t> bytes;
+    std::string fault = ReadRegularFile(path, bytes);
+    std::vector<GlyphImage> images;
+    if (!fault.empty() || !RenderGlyphs(library, bytes, cPixelHeight, images, fault))
     {
+        std::cerr << path << ": " << fault << '\n';
         return tallest;
     }
-    FT_Set_Pixel_Sizes(face, 0, cPixelHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GlyphTable glyphs;
-    for (int c = 0; c < 128; ++c)
+    for (const GlyphImage& image : images)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
-        {
-            continue;
-        }
-        const FT_GlyphSlot slot = face->glyph;
         Glyph glyph;
         glGenTextures(1, &glyph.textureId);
         glBindTexture(GL_TEXTURE_2D, glyph.textureId);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(slot->bitmap.width),
-                     static_cast<GLsizei>(slot->bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, slot->bitmap.buffer);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.rows), 0,
+                     GL_RED, GL_UNSIGNED_BYTE, image.pixels.empty() ? nullptr : image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glyph.size = MathLib::ZVector2(static_cast<float>(slot->bitmap.width), static_cast<float>(slot->bitmap.rows));
-        glyph.bearing = MathLib::ZVector2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
-        glyph.advance = static_cast<uint32_t>(slot->advance.x);
-        glyph.advanceY = static_cast<uint32_t>(slot->advance.y);
-        glyphs[static_cast<char>(c)] = glyph;
+        glyph.size = MathLib::ZVector2(static_cast<float>(image.width), static_cast<float>(image.rows));
+        glyph.bearing = MathLib::ZVector2(static_cast<float>(image.left), static_cast<float>(image.top));
+        glyph.advance = image.advance;
+        glyph.advanceY = image.advanceY;
+        glyphs[image.code] = glyph;
         const float extent = glyph.bearing.y * glyph.size.y;
         if (extent > static_cast<float>(tallest))
         {
@@ -156,7 +159,6 @@ uint32_t TextManager::LoadFont(void* library, const std::string& path, const std
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     fonts.emplace(name, std::move(glyphs));
-    FT_Done_Face(face);
     return tallest;
 }
 

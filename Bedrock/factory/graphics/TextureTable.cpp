@@ -41,8 +41,17 @@ void AddFile(graphics& renderer, const fs::path& path)
     {
         return;
     }
-    // A file that does not load still takes its index, with texture 0.
-    const uint32_t texture = LoadDDS(path.string().c_str());
+    // A file that does not load still takes its index, with texture 0; one
+    // that throws stops no other.
+    uint32_t texture = 0;
+    try
+    {
+        texture = LoadDDS(path.string().c_str());
+    }
+    catch (const std::exception& exception)
+    {
+        std::cerr << path.string() << ": " << exception.what() << '\n';
+    }
     const int index = static_cast<int>(renderer.textureIds.size());
     renderer.textureIds[index] = texture;
     renderer.textureNames[index] = name;
@@ -54,7 +63,8 @@ void AddFile(graphics& renderer, const fs::path& path)
     }
 }
 
-// Depth first, each folder in name order; false once an error stopped it.
+// Depth first, each folder in name order; false once an error stopped it. A
+// link to a folder is not followed: it may lead back up or out of the tree.
 bool WalkFolder(graphics& renderer, const fs::path& folder)
 {
     std::vector<fs::directory_entry> entries;
@@ -65,7 +75,11 @@ bool WalkFolder(graphics& renderer, const fs::path& folder)
     for (const fs::directory_entry& entry : entries)
     {
         std::error_code error;
-        if (entry.is_directory(error))
+        if (entry.is_directory(error) && entry.is_symlink(error))
+        {
+            std::cerr << entry.path().string() << ": a link to a folder, not followed\n";
+        }
+        else if (entry.is_directory(error))
         {
             if (!WalkFolder(renderer, entry.path()))
             {

@@ -1,6 +1,7 @@
 #include "factory/scenefbx/SceneFBX.h"
 
 #include "factory/scenefbx/ModelJson.h"
+#include "platform/SafeFiles.h"
 
 #include <json/reader.h>
 
@@ -18,29 +19,26 @@ using namespace modeljson;
 namespace
 {
 
-// The file's text up to its first byte 0xFF; false when there is no file.
-bool ReadModelText(const std::string& path, std::string& text)
+// The file's text up to its first byte 0xFF; "" when it was read, else why
+// not. Only a regular file of at most cLargestReadFile bytes is taken in.
+std::string ReadModelText(const std::string& path, std::string& text)
 {
     std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || !std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::exists(path, error) && !error)
     {
-        return false;
+        return "no model file here";
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::string fault = ReadRegularFile(path, text);
+    if (!fault.empty())
     {
-        return false;
+        return fault;
     }
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
     const size_t end = text.find('\xff');
     if (end != std::string::npos)
     {
         text.resize(end);
     }
-    return true;
+    return "";
 }
 
 int LineAt(const std::string& text, std::ptrdiff_t offset)
@@ -135,18 +133,21 @@ ZVector3 TransformDirection(const ZMatrix4& inverse, const ZVector3& d)
 
 }
 
+// Whatever stops the read, running out of memory included, ends this model
+// in Failed: a worker's exception would leave it Reading for good.
 void SceneFBX::ReadScene()
 {
-    ClearModelData();
     std::string text;
-    if (!ReadModelText(path, text))
-    {
-        Report(path, 0, "no model file here");
-        loadState = LoadState::Failed;
-        return;
-    }
     try
     {
+        ClearModelData();
+        const std::string fault = ReadModelText(path, text);
+        if (!fault.empty())
+        {
+            Report(path, 0, fault);
+            loadState = LoadState::Failed;
+            return;
+        }
         Json::Value file;
         Json::Reader reader;
         if (!reader.parse(text.data(), text.data() + text.size(), file, false))

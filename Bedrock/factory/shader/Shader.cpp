@@ -43,10 +43,12 @@ std::string InfoLog(GLuint object, bool program)
 
 GLuint Compile(GLenum type, const char* path)
 {
-    const std::unique_ptr<char[]> text = ReadTextFile(path);
+    std::string fault;
+    const std::unique_ptr<char[]> text = ReadTextFile(path, fault);
     if (!text || text[0] == '\0')
     {
-        Fail(std::string(path) + ": shader file missing or empty", "");
+        Fail(std::string(path != nullptr ? path : "(none)") + ": " +
+             (fault.empty() ? "shader file missing or empty" : fault), "");
     }
     const GLuint shader = glCreateShader(type);
     const char* const source = text.get();

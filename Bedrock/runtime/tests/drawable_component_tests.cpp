@@ -28,7 +28,8 @@ class RendererTables
 {
 public:
     RendererTables()
-        : scenes(Renderer().sceneNames), textures(Renderer().textureNames), primitives(Renderer().primitiveNames)
+        : scenes(Renderer().sceneNames), textures(Renderer().textureNames), primitives(Renderer().primitiveNames),
+          listed(Renderer().contentListed)
     {
     }
     ~RendererTables()
@@ -36,6 +37,7 @@ public:
         Renderer().sceneNames = scenes;
         Renderer().textureNames = textures;
         Renderer().primitiveNames = primitives;
+        Renderer().contentListed = listed;
     }
 
     static graphics& Renderer() { return graphics::GetInstance(); }
@@ -59,6 +61,7 @@ private:
     std::map<unsigned, std::string> scenes;
     std::map<int, std::string>      textures;
     std::map<int, std::string>      primitives;
+    bool                            listed;
 };
 
 // Scene files in a folder of the test's own.
@@ -183,6 +186,72 @@ TEST_F(DrawableSceneTest, NamesGiveThisRunsNumbersAndNamesNotLoadedKeepTheSavedO
     }
     EXPECT_EQ(RendererTables::Renderer().sceneNames.size(), 0u) << "look-ups add nothing to the tables";
     EXPECT_EQ(RendererTables::Renderer().textureNames.size(), 0u);
+}
+
+// Two objects naming the same missing texture, and a model, primitive, mesh
+// entry and material this run lacks: one line per name and scene load.
+const char* const cMissing =
+    "Scene:\n"
+    "==============================\n"
+    "GameObject:\n"
+    "string gameObjName:Ship\n"
+    "string prefabName:Ship\n"
+    "---\n"
+    "GraphicsComponent:\n"
+    "string m_MeshName:Torus\n"
+    "string m_AlbedoName:rust.dds\n"
+    "---\n"
+    "MaterialComponent:\n"
+    "string materialName:Rust\n"
+    "string m_AlbedoName:rust.dds\n"
+    "---\n"
+    "MeshComponent:\n"
+    "string m_SceneName:station\n"
+    "int m_SceneID:7\n"
+    "==============================\n"
+    "GameObject:\n"
+    "string gameObjName:Wreck\n"
+    "string prefabName:Wreck\n"
+    "---\n"
+    "GraphicsComponent:\n"
+    "string m_MeshName:Plane\n"
+    "string m_AlbedoName:rust.dds\n"
+    "---\n"
+    "MeshComponent:\n"
+    "string m_SceneName:ship\n"
+    "string m_EntryName:wing\n";
+
+TEST_F(DrawableSceneTest, ANameNotLoadedIsSaidOncePerSceneLoad)
+{
+    resources.WriteScene("Missing", cMissing);
+    RendererTables::Present();
+    graphics& renderer = RendererTables::Renderer();
+    renderer.contentListed = true;
+    SceneFBX& ship = renderer.scenes[7];
+    ship.meshNames = { { 0, "hull" } };
+    ship.loadState = LoadState::Parsed;
+    MaterialComponent* const hull = new MaterialComponent();
+    factory.GetMaterialMap()["Hull"] = hull;
+    const std::string said =
+        "scene \"Missing\": primitive \"Torus\" is not loaded; its objects keep the primitive number they were "
+        "saved with\n"
+        "scene \"Missing\": texture \"rust.dds\" is not loaded; its users keep the texture number they were saved "
+        "with\n"
+        "scene \"Missing\": material \"Rust\" is not loaded; its objects keep the values they were saved with\n"
+        "scene \"Missing\": model \"station\" is not loaded; its objects keep the model number they were saved "
+        "with\n"
+        "scene \"Missing\": mesh entry \"ship/wing\" is not loaded; its objects keep the mesh entry they were "
+        "saved with\n";
+    for (const char* const load : { "first", "second" })
+    {
+        SCOPED_TRACE(load);
+        CoutCapture capture;
+        ASSERT_TRUE(factory.LoadScene("Missing"));
+        EXPECT_EQ(capture.Text(), said);
+    }
+    factory.GetMaterialMap().erase("Hull");
+    delete hull;
+    renderer.scenes.erase(7);
 }
 
 TEST_F(DrawableSceneTest, ALightsVolumeMeshIsNotSavedButAClonedLightKeepsIt)

@@ -3,6 +3,7 @@
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/ComponentPickers.h"
 #include "runtime/FactoryInterface.h"
+#include "runtime/MissingContent.h"
 
 #include <imgui.h>
 
@@ -86,6 +87,13 @@ void MaterialComponent::AddToImGUIPlusPlus()
 void MaterialComponent::Init()
 {
     FindTextureSlots(Slots());
+    // The material is a name only: its values were saved with the object.
+    // Said missing once materials were read at all.
+    const MaterialMap& materials = GetFactory()->GetMaterialMap();
+    if (!materialName.empty() && !materials.empty() && materials.count(materialName) == 0)
+    {
+        ReportMissingContent("material", materialName, "its objects keep the values they were saved with");
+    }
 }
 
 MaterialComponent::~MaterialComponent() = default;

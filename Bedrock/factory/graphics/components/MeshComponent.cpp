@@ -38,7 +38,10 @@ void MeshComponent::AddToImGUIPlusPlus()
 
 void MeshComponent::Init()
 {
-    FindSceneId(m_SceneName, m_SceneID);
+    if (FindSceneId(m_SceneName, m_SceneID))
+    {
+        HasMeshEntry(m_SceneID, m_SceneName, m_EntryName);
+    }
 }
 
 MeshComponent::~MeshComponent() = default;

@@ -16,7 +16,8 @@ public:
     Component*  Clone() override;
     void        AddToImGUIPlusPlus() override;
     // The model by m_SceneName; the saved id stays when no model has it. The
-    // saved mesh entry is the reference: it is not looked up by name.
+    // saved mesh entry is the reference: it is not looked up by name, only
+    // said missing when the model is read and has no entry of that name.
     void        Init() override;
                 ~MeshComponent() override;
 

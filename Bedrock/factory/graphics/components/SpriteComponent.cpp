@@ -1,6 +1,7 @@
 #include "factory/graphics/components/SpriteComponent.h"
 
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/ComponentLookups.h"
 #include "factory/graphics/components/ComponentPickers.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -78,7 +79,13 @@ void SpriteComponent::Init()
         Y = static_cast<int>((p.y + 1.0f) * 0.5f * static_cast<float>(renderer.height));
     }
     initialised = true;
-    renderer.FindTextureIndex(MaskTexture, maskTextureIndex);
+    FindTexture(MaskTexture, maskTextureIndex);
+    // The drawn texture is looked up at every draw; a missing one is said here.
+    int drawn = 0;
+    if (AnimFrames() == nullptr)
+    {
+        FindTexture(textureName, drawn);
+    }
 }
 
 const std::vector<int>* SpriteComponent::AnimFrames() const

@@ -4,10 +4,14 @@
 #include "factory/graphics/DdsReader.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/TextFile.h"
+#include "platform/SafeFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -134,6 +138,12 @@ std::vector<BadCase> BadCases()
     std::vector<uint8_t> cut = WriteDds(good);
     cut.pop_back();
     cases.push_back({ "last level one byte short", cut, "truncated" });
+    std::vector<uint8_t> padded = WriteDds(good);
+    padded.push_back(0);
+    cases.push_back({ "one byte past the last level", padded, "more than the 184 its header names" });
+    spec = good;
+    spec.mipCount = 1;
+    cases.push_back({ "levels the mip count does not name", WriteDds(spec), "more than the 160" });
     cases.push_back({ "header only", std::vector<uint8_t>(cut.begin(), cut.begin() + 128), "truncated" });
     cases.push_back({ "shorter than a header", std::vector<uint8_t>(cut.begin(), cut.begin() + 100), "shorter" });
     spec = good;
@@ -197,17 +207,62 @@ TEST(DdsReader, ExpandsPaletteRowsReadAtThePitch)
     }
 }
 
-TEST(ReadTextFile, GivesTheWholeTextOrNull)
+// A texture file is read whole only when it is a regular file of at most
+// 256 MB; the sparse file costs no disk.
+TEST(DdsReader, ReadsOnlyRegularFilesOfASaneSize)
+{
+    const RunTree tree;
+    const std::vector<uint8_t> good = WriteDds(SolidDxt("DXT1", 4, 4, 1, 0xF800, 255));
+    WriteFile(tree.root / "good.dds", good);
+    WriteFile(tree.root / "huge.dds", good);
+    std::filesystem::resize_file(tree.root / "huge.dds", cLargestReadFile + 1);
+    ASSERT_EQ(mkfifo((tree.root / "pipe.dds").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tree.root / "zero.dds");
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "huge.dds", "holds 268435457 bytes, more than the 256 MB a file may have" },
+        { "pipe.dds", "is not a regular file" },
+        { "zero.dds", "is not a regular file" },
+        { "missing.dds", "No such file" },
+    };
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    ASSERT_TRUE(ReadWholeFile((tree.root / "good.dds").c_str(), bytes, reason)) << reason;
+    EXPECT_EQ(bytes, good);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.file);
+        const std::string path = (tree.root / test.file).string();
+        EXPECT_FALSE(ReadWholeFile(path.c_str(), bytes, reason));
+        EXPECT_NE(reason.find(path), std::string::npos) << reason;
+        EXPECT_NE(reason.find(test.reason), std::string::npos) << reason;
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+TEST(ReadTextFile, GivesTheWholeTextOrNullWithTheReason)
 {
     const RunTree tree;
     WriteFile(tree.root / "text.txt", { 'a', '\n', 'b' });
     WriteFile(tree.root / "empty.txt", {});
-    const std::unique_ptr<char[]> text = ReadTextFile((tree.root / "text.txt").c_str());
+    ASSERT_EQ(mkfifo((tree.root / "pipe.txt").c_str(), 0600), 0);
+    std::string fault;
+    const std::unique_ptr<char[]> text = ReadTextFile((tree.root / "text.txt").c_str(), fault);
     ASSERT_TRUE(text);
     EXPECT_STREQ(text.get(), "a\nb");
-    EXPECT_FALSE(ReadTextFile((tree.root / "empty.txt").c_str()));
-    EXPECT_FALSE(ReadTextFile((tree.root / "missing.txt").c_str()));
-    EXPECT_FALSE(ReadTextFile(nullptr));
+    EXPECT_EQ(fault, "");
+    EXPECT_FALSE(ReadTextFile((tree.root / "empty.txt").c_str(), fault));
+    EXPECT_EQ(fault, "");
+    EXPECT_FALSE(ReadTextFile((tree.root / "missing.txt").c_str(), fault));
+    EXPECT_NE(fault.find("missing.txt\": No such file"), std::string::npos) << fault;
+    // Opening the pipe would wait for a writer that never comes.
+    EXPECT_FALSE(ReadTextFile((tree.root / "pipe.txt").c_str(), fault));
+    EXPECT_NE(fault.find("pipe.txt\" is not a regular file"), std::string::npos) << fault;
+    EXPECT_FALSE(ReadTextFile(nullptr, fault));
 }
 
 // The tables as the folder walk fills them; the look-ups take bare names.

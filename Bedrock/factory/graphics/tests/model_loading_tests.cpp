@@ -4,6 +4,7 @@
 
 #include "factory/graphics/Graphics.h"
 #include "factory/scenefbx/tests/ModelTestSupport.h"
+#include "platform/SafeFiles.h"
 #include "runtime/ThreadPool.h"
 
 #include <GL/glew.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -111,6 +113,94 @@ TEST_F(ModelLoading, SetUpLoadsThePrimitivesAtOnceAndQueuesTheScenesWithIdsInNam
     ASSERT_EQ(lines.size(), 1u) << errors.Text();
     EXPECT_EQ(lines[0].rfind("assets/primitives/bad.Brimwick:", 0), 0u) << lines[0];
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A model that cannot be read, at set-up or on the pool, ends Failed with its
+// line, and loading ends as it does without it. The huge files are sparse
+// and never read; the deep one makes the parser throw on its worker.
+TEST_F(ModelLoading, ModelsThatCannotBeReadFailAndLoadingStillEnds)
+{
+    Write("assets/primitives/A.Brimwick", StaticPairJson());
+    Write("assets/primitives/Huge.Brimwick", StaticPairJson());
+    fs::resize_file(tree->root / "Sandtable" / "assets" / "primitives" / "Huge.Brimwick", cLargestReadFile + 1);
+    Write("assets/Scenes/B.Brimwick", SkinnedChainJson());
+    Write("assets/Scenes/Deep.Brimwick", std::string(5000, '[') + std::string(5000, ']'));
+    Write("assets/Scenes/Huge.Brimwick", StaticPairJson());
+    fs::resize_file(tree->root / "Sandtable" / "assets" / "Scenes" / "Huge.Brimwick", cLargestReadFile + 1);
+    Write("assets/Scenes/Z.Brimwick", StaticPairJson());
+    thread_pool pool;
+    renderer.threadPool = &pool;
+    renderer.assetsLoading = true;
+    const ErrorCapture errors;
+    renderer.LoadModels();
+    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (renderer.assetsLoading && std::chrono::steady_clock::now() < deadline)
+    {
+        renderer.UpdateLoadQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(renderer.assetsLoading);
+    EXPECT_TRUE(renderer.pendingScenes.empty());
+    const LoadState expected[] = { LoadState::Uploaded, LoadState::Failed, LoadState::Uploaded,
+                                   LoadState::Failed,   LoadState::Failed, LoadState::Uploaded };
+    ASSERT_EQ(renderer.scenes.size(), std::size(expected));
+    for (unsigned id = 0; id < std::size(expected); ++id)
+    {
+        EXPECT_EQ(renderer.scenes[id].loadState.Load(), expected[id]) << renderer.sceneNames[id];
+    }
+    const std::vector<std::string> lines = errors.Lines();
+    ASSERT_EQ(lines.size(), 3u) << errors.Text();
+    EXPECT_EQ(lines[0].rfind("assets/primitives/Huge.Brimwick: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("more than the 256 MB"), std::string::npos) << lines[0];
+    // The two workers may end in either order.
+    const bool deepFirst = lines[1].rfind("assets/Scenes/Deep.Brimwick: ", 0) == 0;
+    EXPECT_EQ(lines[deepFirst ? 1 : 2].rfind("assets/Scenes/Deep.Brimwick: ", 0), 0u) << errors.Text();
+    EXPECT_EQ(lines[deepFirst ? 2 : 1].rfind("assets/Scenes/Huge.Brimwick: ", 0), 0u) << errors.Text();
+}
+
+// A new user's first run from the wrong folder, or without the cube: model 0
+// is the skybox's, and every saved model number shifts without it.
+TEST_F(ModelLoading, SetUpSaysWhenContentFoldersOrTheCubeAreMissing)
+{
+    struct Row
+    {
+        const char* label;
+        std::vector<std::string> files;
+        std::string said;
+    };
+    const std::string here = fs::current_path().string();
+    const Row rows[] = {
+        { "no content folders", {},
+          "No assets/primitives/, assets/Scenes/, assets/Fonts/ in " + here +
+              ": the game has no models or text from there\n" },
+        { "no fonts", { "assets/primitives/Cube.Brimwick", "assets/Scenes/Ship.Brimwick" },
+          "No assets/Fonts/ in " + here + ": the game has no models or text from there\n" },
+        { "no cube", { "assets/primitives/Box.Brimwick", "assets/Scenes/Ship.Brimwick", "assets/Fonts/" },
+          "assets/primitives/Cube.Brimwick is missing: the skybox and the saved model numbers now stand for "
+          "other models\n" },
+        { "all there", { "assets/primitives/Cube.Brimwick", "assets/Scenes/Ship.Brimwick", "assets/Fonts/" }, "" },
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        fs::remove_all(tree->root / "Sandtable" / "assets");
+        for (const std::string& file : row.files)
+        {
+            if (file.back() == '/')
+            {
+                fs::create_directories(tree->root / "Sandtable" / file);
+            }
+            else
+            {
+                Write(file, StaticPairJson());
+            }
+        }
+        renderer.sceneNames.clear();
+        const ErrorCapture errors;
+        renderer.LoadModels();
+        renderer.ReportMissingAssets();
+        EXPECT_EQ(errors.Text(), row.said);
+    }
 }
 
 TEST_F(ModelLoading, TheFrameReadsOnThePoolUploadsAndLetsOneModelGoAFrameUntilLoadingEnds)

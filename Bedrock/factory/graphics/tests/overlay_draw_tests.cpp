@@ -5,6 +5,7 @@
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/SpriteComponent.h"
 #include "factory/graphics/components/TextComponent.h"
+#include "platform/SafeFiles.h"
 #include "platform/SystemWindow.h"
 #include "runtime/Factory.h"
 #include "runtime/GameObject.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -327,6 +331,41 @@ TEST_F(OverlayDrawing, DefaultTextIsWhiteRightOfAndAboveTheCentreUntilSwitchedOf
     EXPECT_FALSE(renderer.textManager.getEnabled());
     image = Draw({});
     EXPECT_EQ(BrightIn(image, 0, cWidth, 0, cHeight), 0);
+}
+
+// A pipe in a font's place is refused at once instead of blocking the start;
+// every font left out says so in one line naming it.
+TEST_F(OverlayDrawing, FontsThatCannotBeReadAreLeftOutWithTheirLine)
+{
+    const fs::path folder = tree.root / "Fonts";
+    fs::create_directories(folder);
+    fs::copy_file(cDejaVu, folder / "Good.ttf");
+    ASSERT_EQ(mkfifo((folder / "Pipe.ttf").c_str(), 0600), 0);
+    WriteFile(folder / "Huge.otf", { 0, 1, 0, 0 });
+    fs::resize_file(folder / "Huge.otf", cLargestReadFile + 1);
+    WriteFile(folder / "Broken.ttf", { 'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't' });
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Broken.ttf", "not a font FreeType can open" },
+        { "Huge.otf", "more than the 256 MB a file may have" },
+        { "Pipe.ttf", "is not a regular file" },
+    };
+    renderer.textManager.fontsFolder = folder.string() + "/";
+    const ErrorCapture errors;
+    renderer.textManager.LoadFonts();
+    ASSERT_EQ(renderer.textManager.fonts.size(), 1u);
+    EXPECT_EQ(renderer.textManager.fonts.count("Good.ttf"), 1u);
+    const std::vector<std::string> lines = errors.Lines();
+    ASSERT_EQ(lines.size(), std::size(cases)) << errors.Text();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(lines[i].rfind((folder / cases[i].file).string() + ": ", 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find(cases[i].reason), std::string::npos) << lines[i];
+    }
 }
 
 TEST_F(OverlayDrawing, AnEmptyFontNameDrawsWithTheOpenTypeFont)

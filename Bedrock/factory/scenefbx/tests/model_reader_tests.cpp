@@ -1,9 +1,13 @@
 #include "factory/scenefbx/SceneFBX.h"
 #include "factory/scenefbx/tests/ModelTestSupport.h"
+#include "platform/SafeFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,6 +296,41 @@ TEST_F(ModelReaderTest, RefusedFilesFailWithOneLineAndKeepNothing)
     const std::string printed = ReadModelFile(missing, folder.Path("Missing.Brimwick"));
     EXPECT_EQ(missing.loadState, LoadState::Failed);
     EXPECT_EQ(printed, folder.Path("Missing.Brimwick") + ": no model file here\n");
+}
+
+// Only a regular file of at most 256 MB is read, and whatever stops the read
+// ends the model in Failed with its line: the huge file is sparse and never
+// read, the deep one makes the parser throw.
+TEST_F(ModelReaderTest, FilesThatCannotBeReadFailWithTheirLine)
+{
+    struct Row
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { "Huge.Brimwick", "holds 268435457 bytes, more than the 256 MB a file may have" },
+        { "Pipe.Brimwick", "is not a regular file" },
+        { "Zero.Brimwick", "is not a regular file" },
+        { "Deep.Brimwick", "stackLimit" },
+    };
+    std::filesystem::resize_file(folder.Write("Huge.Brimwick", StaticPairJson()), cLargestReadFile + 1);
+    ASSERT_EQ(mkfifo(folder.Path("Pipe.Brimwick").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.Path("Zero.Brimwick"));
+    folder.Write("Deep.Brimwick", std::string(5000, '[') + std::string(5000, ']'));
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        SceneFBX model;
+        ReadModelFile(model, folder.Write("Good.Brimwick", StaticPairJson()));
+        ASSERT_EQ(model.loadState, LoadState::Parsed);
+        const std::string printed = ReadModelFile(model, folder.Path(row.file));
+        EXPECT_EQ(model.loadState, LoadState::Failed);
+        EXPECT_EQ(LineCount(printed), 1u) << printed;
+        EXPECT_EQ(printed.rfind(folder.Path(row.file) + ": ", 0), 0u) << printed;
+        EXPECT_NE(printed.find(row.reason), std::string::npos) << printed;
+        ExpectEmpty(model);
+    }
 }
 
 TEST_F(ModelReaderTest, ARefusalNamesTheLineOfTheValueAtFault)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <map>
@@ -357,13 +359,30 @@ TEST_F(Programs, AVertexFileThatDoesNotCompileEndsTheProgramNamingIt)
                 "broken\\.vs: shader does not compile");
 }
 
-TEST_F(Programs, AMissingFileEndsTheProgramNamingIt)
+// A pipe in a shader's place would block the start for good: it is refused at
+// once, like a missing or empty file.
+TEST_F(Programs, AFileThatCannotBeReadEndsTheProgramNamingIt)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static const RunTree tree;
-    const std::string vertex = (tree.root / "absent.vs").string();
-    EXPECT_EXIT(Shader(vertex.c_str(), vertex.c_str()), ::testing::ExitedWithCode(1),
-                "absent\\.vs: shader file missing or empty");
+    WriteFile(tree.root / "empty.vs", {});
+    ASSERT_EQ(mkfifo((tree.root / "pipe.vs").c_str(), 0600), 0);
+    struct Case
+    {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        { "absent.vs", "absent\\.vs: cannot open \".*absent\\.vs\": No such file" },
+        { "empty.vs", "empty\\.vs: shader file missing or empty" },
+        { "pipe.vs", "pipe\\.vs: \".*pipe\\.vs\" is not a regular file" },
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.file);
+        const std::string vertex = (tree.root / test.file).string();
+        EXPECT_EXIT(Shader(vertex.c_str(), vertex.c_str()), ::testing::ExitedWithCode(1), test.line);
+    }
 }
 
 } // namespace
