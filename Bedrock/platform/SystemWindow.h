@@ -57,8 +57,13 @@ void    ShowCursor(bool shown);
 // screen alike; nothing without a window.
 void    WarpCursor(int x, int y);
 
-// Pumps once and takes the next event that stands for messages; false when
-// none is queued. Consecutive mouse moves come as one.
+// Pumps once: the events queued then are the frame's messages, which
+// PeekMessage takes.
+void    PumpMessages();
+// Takes the next of the frame's events that stands for messages; false when
+// they are all taken. Consecutive mouse moves come as one. The release of a
+// key or button that went down in this frame is left for the next, so every
+// press has a frame of its own.
 bool    PeekMessage(std::vector<WindowMessage>& messages);
 void    DispatchMessage(const WindowMessage& message);
 // Closing destroys the window, which tells the procedure WM_DESTROY first;

@@ -75,18 +75,24 @@ void WindowManager::Initialize()
     }
 }
 
+// Every message pending, not one a frame: at a low frame rate a held key's
+// repeats would pile up for minutes, with the close behind them.
 void WindowManager::Update()
 {
-    std::vector<WindowMessage> messages;
-    for (size_t i = 0; i < windows.size(); ++i)
+    if (windows.empty())
     {
-        if (!platform::PeekMessage(messages) || messages.front().message == WM_QUIT)
-        {
-            continue;
-        }
+        return;
+    }
+    platform::PumpMessages();
+    std::vector<WindowMessage> messages;
+    while (platform::PeekMessage(messages))
+    {
         for (const WindowMessage& message : messages)
         {
-            platform::DispatchMessage(message);
+            if (message.message != WM_QUIT)
+            {
+                platform::DispatchMessage(message);
+            }
         }
     }
 }
