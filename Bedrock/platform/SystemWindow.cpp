@@ -272,7 +272,50 @@ void WarpCursor(const int x, const int y)
     if (window != nullptr)
     {
         SDL_WarpMouseInWindow(window, x, y);
+        TellCursorPosition();
     }
+}
+
+void TellCursorPosition()
+{
+    HWND const window = MainWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if (HasScreen())
+    {
+        // The display's own answer: SDL's follows motion events only.
+        int left = 0;
+        int top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window, &left, &top);
+        x -= left;
+        y -= top;
+    }
+    else if (SDL_GetMouseFocus() == window)
+    {
+        // Off screen the pointer is SDL's, which a warp moves at once.
+        SDL_GetMouseState(&x, &y);
+    }
+    else
+    {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+    {
+        return;
+    }
+    WindowMessage move;
+    move.window = window;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    DispatchMessage(move);
 }
 
 void GetScreenSize(int* width, int* height)

@@ -69,6 +69,7 @@ void WindowManager::Initialize()
     // What creation and the first showing caused went to the default
     // handling only: the window knows this object from here on.
     platform::SetWindowUserData(MainWindow(), this);
+    platform::TellCursorPosition();
     if (messenger != nullptr)
     {
         messenger->Post("initialized");
@@ -118,6 +119,8 @@ void WindowManager::ToggleFullScreen()
     }
     platform::ShowWindow(window, platform::ShowCommand::Normal);
     platform::FocusWindow(window);
+    // The window moved under the pointer.
+    platform::TellCursorPosition();
 }
 
 void WindowManager::ToggleConsole()

@@ -594,3 +594,48 @@ TEST_F(DisplayTest, TheCursorWarpsToClientPixels)
     SDL_SetEventFilter(&KeepOutDisplayNoise, nullptr);
 }
 
+// A pointer that sits still sends no motion: the display's motion is kept out
+// here, so what the input knows is only what the warp and the opening tell.
+TEST_F(DisplayTest, TheInputTakesThePointersPlaceAfterAWarpAndAtTheStart)
+{
+    // The pointer at the screen's centre, where a new window opens here.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    const int pointerX = screenWidth / 2 + 13;
+    const int pointerY = screenHeight / 2 - 7;
+    if (platform::HasScreen())
+    {
+        SDL_WarpMouseGlobal(pointerX, pointerY);
+        SDL_PumpEvents();
+    }
+    Open("320 240 1");
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(Window(), &left, &top);
+    const int x = pointerX - left;
+    const int y = pointerY - top;
+    if (platform::HasScreen() && x >= 0 && y >= 0 && x < 320 && y < 240)
+    {
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(x), static_cast<float>(y)));
+    }
+    StepUntilQuiet();
+    struct WarpCase
+    {
+        const char* name;
+        int         x;
+        int         y;
+    };
+    // The second lands where the pointer already is.
+    for (const WarpCase c : { WarpCase{ "to the centre", 160, 120 }, WarpCase{ "where it is", 160, 120 },
+                              WarpCase{ "aside", 20, 200 } })
+    {
+        SCOPED_TRACE(c.name);
+        InputSeam::Clear();
+        platform::WarpCursor(c.x, c.y);
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(c.x), static_cast<float>(c.y)));
+        EXPECT_EQ(ImGui::GetIO().MousePos.x, static_cast<float>(c.x));
+        StepUntilQuiet();
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(c.x), static_cast<float>(c.y)));
+    }
+}
