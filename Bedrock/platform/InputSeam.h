@@ -30,7 +30,7 @@ public:
     static void UnplugPad(int port);
 
     // The frame's input steps: the pad poll, the input update and, with a
-    // window manager, its one message per window.
+    // window manager, its pending window messages.
     static void StepFrame(WindowManager* windowManager = nullptr);
 
     // Back to no key, button, wheel or pad, as at start-up.

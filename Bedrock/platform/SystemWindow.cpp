@@ -26,6 +26,12 @@ std::vector<WindowRecord> records;
 EventTranslator           translator;
 bool                      videoTried = false;
 bool                      videoReady = false;
+// The events the frame's pump found, counted down as they are taken: what
+// arrives meanwhile waits for the next frame.
+int                       pendingEvents = 0;
+// What went down since the pump.
+std::vector<SDL_Keycode>  keysDown;
+std::vector<Uint8>        buttonsDown;
 
 WindowRecord* RecordOf(HWND window)
 {
@@ -64,10 +70,39 @@ void DeliverSentMessages()
 void MergeMouseMoves(SDL_Event& event)
 {
     SDL_Event next;
-    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
+    while (pendingEvents > 0 && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
            && next.type == SDL_MOUSEMOTION && next.motion.windowID == event.motion.windowID)
     {
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+        --pendingEvents;
+    }
+}
+
+// A press and its release in one frame would read as never pressed.
+bool ReleasesAPressOfThisFrame(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYUP)
+    {
+        return std::find(keysDown.begin(), keysDown.end(), event.key.keysym.sym) != keysDown.end();
+    }
+    if (event.type == SDL_MOUSEBUTTONUP)
+    {
+        return std::find(buttonsDown.begin(), buttonsDown.end(), event.button.button) != buttonsDown.end();
+    }
+    return false;
+}
+
+// A held key's repeats are no new press: its release may follow them in the
+// same frame.
+void NotePress(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+    {
+        keysDown.push_back(event.key.keysym.sym);
+    }
+    else if (event.type == SDL_MOUSEBUTTONDOWN)
+    {
+        buttonsDown.push_back(event.button.button);
     }
 }
 
@@ -237,7 +272,50 @@ void WarpCursor(const int x, const int y)
     if (window != nullptr)
     {
         SDL_WarpMouseInWindow(window, x, y);
+        TellCursorPosition();
     }
+}
+
+void TellCursorPosition()
+{
+    HWND const window = MainWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if (HasScreen())
+    {
+        // The display's own answer: SDL's follows motion events only.
+        int left = 0;
+        int top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window, &left, &top);
+        x -= left;
+        y -= top;
+    }
+    else if (SDL_GetMouseFocus() == window)
+    {
+        // Off screen the pointer is SDL's, which a warp moves at once.
+        SDL_GetMouseState(&x, &y);
+    }
+    else
+    {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+    {
+        return;
+    }
+    WindowMessage move;
+    move.window = window;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    DispatchMessage(move);
 }
 
 void GetScreenSize(int* width, int* height)
@@ -259,21 +337,37 @@ bool HasScreen()
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0;
 }
 
+void PumpMessages()
+{
+    pendingEvents = 0;
+    keysDown.clear();
+    buttonsDown.clear();
+    if (!videoReady)
+    {
+        return;
+    }
+    SDL_PumpEvents();
+    pendingEvents = std::max(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
 bool PeekMessage(std::vector<WindowMessage>& messages)
 {
     messages.clear();
-    if (!videoReady)
-    {
-        return false;
-    }
-    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    while (pendingEvents > 0 && SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
     {
+        if (ReleasesAPressOfThisFrame(event))
+        {
+            pendingEvents = 0;
+            break;
+        }
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        --pendingEvents;
         if (event.type == SDL_MOUSEMOTION)
         {
             MergeMouseMoves(event);
         }
+        NotePress(event);
         translator.Translate(event, MainWindow(), messages);
         if (!messages.empty())
         {

@@ -54,11 +54,21 @@ void    GetWindowSize(HWND window, int* width, int* height);
 // The mouse cursor over the program's windows.
 void    ShowCursor(bool shown);
 // Moves the cursor to client pixels of the main window, windowed or full
-// screen alike; nothing without a window.
+// screen alike, and tells where it landed; nothing without a window.
 void    WarpCursor(int x, int y);
+// Tells the main window's procedure where the pointer is, as a mouse move,
+// when it is over the window: a pointer that sits still sends no motion, so
+// a window opened under it or a warp to where it already is would leave the
+// input without its place.
+void    TellCursorPosition();
 
-// Pumps once and takes the next event that stands for messages; false when
-// none is queued. Consecutive mouse moves come as one.
+// Pumps once: the events queued then are the frame's messages, which
+// PeekMessage takes.
+void    PumpMessages();
+// Takes the next of the frame's events that stands for messages; false when
+// they are all taken. Consecutive mouse moves come as one. The release of a
+// key or button that went down in this frame is left for the next, so every
+// press has a frame of its own.
 bool    PeekMessage(std::vector<WindowMessage>& messages);
 void    DispatchMessage(const WindowMessage& message);
 // Closing destroys the window, which tells the procedure WM_DESTROY first;

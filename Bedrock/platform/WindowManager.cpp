@@ -69,24 +69,31 @@ void WindowManager::Initialize()
     // What creation and the first showing caused went to the default
     // handling only: the window knows this object from here on.
     platform::SetWindowUserData(MainWindow(), this);
+    platform::TellCursorPosition();
     if (messenger != nullptr)
     {
         messenger->Post("initialized");
     }
 }
 
+// Every message pending, not one a frame: at a low frame rate a held key's
+// repeats would pile up for minutes, with the close behind them.
 void WindowManager::Update()
 {
-    std::vector<WindowMessage> messages;
-    for (size_t i = 0; i < windows.size(); ++i)
+    if (windows.empty())
     {
-        if (!platform::PeekMessage(messages) || messages.front().message == WM_QUIT)
-        {
-            continue;
-        }
+        return;
+    }
+    platform::PumpMessages();
+    std::vector<WindowMessage> messages;
+    while (platform::PeekMessage(messages))
+    {
         for (const WindowMessage& message : messages)
         {
-            platform::DispatchMessage(message);
+            if (message.message != WM_QUIT)
+            {
+                platform::DispatchMessage(message);
+            }
         }
     }
 }
@@ -112,6 +119,8 @@ void WindowManager::ToggleFullScreen()
     }
     platform::ShowWindow(window, platform::ShowCommand::Normal);
     platform::FocusWindow(window);
+    // The window moved under the pointer.
+    platform::TellCursorPosition();
 }
 
 void WindowManager::ToggleConsole()

@@ -9,8 +9,8 @@ class InputManager;
 class Messenger;
 
 // The program's main window: reads "config.cfg" (width, height, editor on),
-// creates the window titled "Orrelune", takes one window message per frame
-// and turns the ones that matter into engine actions: input to the input
+// creates the window titled "Orrelune", takes every pending window message
+// each frame and turns the ones that matter into engine actions: input to the input
 // manager, size changes to the renderer, device changes to the pads,
 // dropped files to their import, deactivation into the focus-lost flag and a
 // close into the close request. There is no console window: its visibility
@@ -34,7 +34,7 @@ public:
     // is made and StartFault says why.
     void                Initialize();
     const std::string&  StartFault() const { return startFault; }
-    // At most one message per window.
+    // Every message pending when it pumps, in order.
     void                Update();
     void                ToggleFullScreen();
     void                ToggleConsole();

@@ -180,6 +180,9 @@ void Application::RecoverFromCrash()
         editor.console.AddLog("%s", message.c_str());
     }
     editor.RecoverFromException();
+    // The abandoned frame never reached its tail, and a frame that crashes
+    // every time would never end the program.
+    StopOnQuitRequest();
 }
 
 void Application::BeginCapture()
@@ -303,13 +306,18 @@ void Application::FrameTail(float dt, bool inputUpdated)
         HandleCameraKeys(dt);
     }
     graphics::GetInstance().paused = pauseMenuSystem->IsGamePaused();
-    // A closed window ends the program here too, through main's own return.
+    StopOnQuitRequest();
+    GetFactory()->FlushPendingChanges();
+    windowManager.droppedFiles = false;
+}
+
+// A closed window ends the program too, through main's own return.
+void Application::StopOnQuitRequest()
+{
     if (pauseMenuSystem->quitRequested || windowManager.closeRequested)
     {
         running = false;
     }
-    GetFactory()->FlushPendingChanges();
-    windowManager.droppedFiles = false;
 }
 
 void Application::HandleCameraKeys(float dt)

@@ -30,8 +30,8 @@ public:
     // Why start-up made no window or no GL context for it; empty when it
     // did, and then the program runs.
     const std::string&  StartFault() const;
-    // The crash guard's handler: the factory's log into the console, then
-    // the editor's recovery.
+    // The crash guard's handler: the factory's log into the console, the
+    // editor's recovery, then the quit check the frame's tail would have made.
     void                RecoverFromCrash();
 
     bool                running = true;
@@ -64,6 +64,8 @@ private:
     void                SampleFrameTime();
     void                ClearTransformFlags();
     void                FrameTail(float dt, bool inputUpdated);
+    // A quit request or a closed window stops the loop after this frame.
+    void                StopOnQuitRequest();
     void                HandleCameraKeys(float dt);
 
     // Standard output of the frame under way. A member, so that a frame the

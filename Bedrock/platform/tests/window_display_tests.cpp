@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,6 +113,40 @@ protected:
         Add(event);
     }
 
+    void AddText(const char* text)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(Window());
+        SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+        Add(event);
+    }
+
+    void AddMouseMove(Sint32 x, Sint32 y)
+    {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(Window());
+        move.motion.x = x;
+        move.motion.y = y;
+        Add(move);
+    }
+
+    void AddButton(Uint32 type, Uint8 button)
+    {
+        SDL_Event click{};
+        click.type = type;
+        click.button.windowID = SDL_GetWindowID(Window());
+        click.button.button = button;
+        click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Add(click);
+    }
+
+    static int Queued()
+    {
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
     void AddWindowEvent(Uint8 what, Sint32 data1 = 0, Sint32 data2 = 0)
     {
         SDL_Event event{};
@@ -205,7 +240,8 @@ TEST_F(DisplayTest, PushedKeyIsDownInItsFrameAndHeldUntilReleased)
     EXPECT_FALSE(input.GetKeyUp("a"));
 }
 
-TEST_F(DisplayTest, OneMessageIsTakenPerFrame)
+// What stands for no message (an exposure, a user event) is skipped on the way.
+TEST_F(DisplayTest, EveryPendingMessageIsTakenInOneFrameInOrder)
 {
     Open("320 240 1");
     AddKey(SDL_KEYDOWN, SDLK_a);
@@ -214,37 +250,89 @@ TEST_F(DisplayTest, OneMessageIsTakenPerFrame)
     user.type = SDL_USEREVENT;
     Add(user);
     AddKey(SDL_KEYDOWN, SDLK_b);
+    AddMouseMove(10, 20);
     AddKey(SDL_KEYDOWN, SDLK_c);
+    AddMouseMove(30, 40);
 
     Step();
-    EXPECT_TRUE(input.GetKey("a"));
-    EXPECT_FALSE(input.GetKey("b"));
-    // What stands for no message is skipped without costing a frame.
-    Step();
-    EXPECT_TRUE(input.GetKey("b"));
-    EXPECT_FALSE(input.GetKey("c"));
-    Step();
-    EXPECT_TRUE(input.GetKey("c"));
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_TRUE(input.GetKeyDown("a"));
+    EXPECT_TRUE(input.GetKeyDown("b"));
+    EXPECT_TRUE(input.GetKeyDown("c"));
+    EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(30.0f, 40.0f));
 }
 
-TEST_F(DisplayTest, MouseMovesInARowAreOneMessage)
+// At a low frame rate a held key queues its repeats by the hundred: one frame
+// takes them all, the release after them and the close behind that.
+TEST_F(DisplayTest, AHeldKeysRepeatsAndTheCloseBehindThemAreTakenInOneFrame)
+{
+    WindowManager& windows = Open("320 240 1");
+    AddKey(SDL_KEYDOWN, SDLK_a);
+    AddText("a");
+    Step();
+    ASSERT_TRUE(input.GetKeyDown("a"));
+    ASSERT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 1);
+
+    for (int repeat = 0; repeat < 125; ++repeat)
+    {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(Window());
+        key.key.state = SDL_PRESSED;
+        key.key.repeat = 1;
+        key.key.keysym.sym = SDLK_a;
+        Add(key);
+        AddText("a");
+    }
+    ASSERT_EQ(Queued(), 250);
+    AddKey(SDL_KEYUP, SDLK_a);
+    AddWindowEvent(SDL_WINDOWEVENT_CLOSE);
+
+    Step();
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 126);
+    // Released after its repeats, not before.
+    EXPECT_FALSE(input.GetKey("a"));
+    EXPECT_TRUE(input.GetKeyUp("a"));
+    EXPECT_TRUE(windows.closeRequested);
+}
+
+// A press and its release queued in one frame would never read as pressed:
+// the release and what follows it wait for the next frame.
+TEST_F(DisplayTest, APressReleasedInTheSameQueueIsSeenInAFrameOfItsOwn)
+{
+    Open("320 240 1");
+    AddKey(SDL_KEYDOWN, SDLK_b);
+    AddKey(SDL_KEYUP, SDLK_b);
+    AddKey(SDL_KEYDOWN, SDLK_c);
+    AddButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    AddButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+
+    Step();
+    EXPECT_TRUE(input.GetKeyDown("b"));
+    EXPECT_FALSE(input.GetKey("c"));
+    Step();
+    EXPECT_FALSE(input.GetKey("b"));
+    EXPECT_TRUE(input.GetKeyUp("b"));
+    EXPECT_TRUE(input.GetKeyDown("c"));
+    EXPECT_TRUE(input.GetMouseButtonDown("left"));
+    Step();
+    EXPECT_TRUE(input.GetMouseButtonUp("left"));
+    EXPECT_FALSE(input.GetMouseButton("left"));
+    EXPECT_EQ(Queued(), 0);
+}
+
+TEST_F(DisplayTest, MouseMovesInARowLeaveTheLastPosition)
 {
     Open("320 240 1");
     for (const int x : { 10, 20, 30 })
     {
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.windowID = SDL_GetWindowID(Window());
-        move.motion.x = x;
-        move.motion.y = x * 2;
-        Add(move);
+        AddMouseMove(x, x * 2);
     }
     AddKey(SDL_KEYDOWN, SDLK_SPACE);
 
     Step();
     EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(30.0f, 60.0f));
-    EXPECT_FALSE(input.GetKey("space"));
-    Step();
     EXPECT_TRUE(input.GetKey("space"));
 }
 
@@ -349,7 +437,7 @@ TEST_F(DisplayTest, DroppedFilesAreOneMessage)
     AddKey(SDL_KEYDOWN, SDLK_z);
     Step();
     EXPECT_TRUE(manager->droppedFiles);
-    EXPECT_FALSE(input.GetKey("z"));
+    EXPECT_TRUE(input.GetKey("z"));
 }
 
 TEST_F(DisplayTest, TitleBarText)
@@ -504,4 +592,50 @@ TEST_F(DisplayTest, TheCursorWarpsToClientPixels)
         EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(x), static_cast<float>(y)));
     }
     SDL_SetEventFilter(&KeepOutDisplayNoise, nullptr);
+}
+
+// A pointer that sits still sends no motion: the display's motion is kept out
+// here, so what the input knows is only what the warp and the opening tell.
+TEST_F(DisplayTest, TheInputTakesThePointersPlaceAfterAWarpAndAtTheStart)
+{
+    // The pointer at the screen's centre, where a new window opens here.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    platform::GetScreenSize(&screenWidth, &screenHeight);
+    const int pointerX = screenWidth / 2 + 13;
+    const int pointerY = screenHeight / 2 - 7;
+    if (platform::HasScreen())
+    {
+        SDL_WarpMouseGlobal(pointerX, pointerY);
+        SDL_PumpEvents();
+    }
+    Open("320 240 1");
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(Window(), &left, &top);
+    const int x = pointerX - left;
+    const int y = pointerY - top;
+    if (platform::HasScreen() && x >= 0 && y >= 0 && x < 320 && y < 240)
+    {
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(x), static_cast<float>(y)));
+    }
+    StepUntilQuiet();
+    struct WarpCase
+    {
+        const char* name;
+        int         x;
+        int         y;
+    };
+    // The second lands where the pointer already is.
+    for (const WarpCase c : { WarpCase{ "to the centre", 160, 120 }, WarpCase{ "where it is", 160, 120 },
+                              WarpCase{ "aside", 20, 200 } })
+    {
+        SCOPED_TRACE(c.name);
+        InputSeam::Clear();
+        platform::WarpCursor(c.x, c.y);
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(c.x), static_cast<float>(c.y)));
+        EXPECT_EQ(ImGui::GetIO().MousePos.x, static_cast<float>(c.x));
+        StepUntilQuiet();
+        EXPECT_EQ(input.GetMousePosition(), MathLib::ZVector2(static_cast<float>(c.x), static_cast<float>(c.y)));
+    }
 }

@@ -130,6 +130,44 @@ TEST_F(TrailTest, CapacityHoldsWhateverTrailCountBecomes)
     }
 }
 
+// A count from a file can be anything: Start keeps it to 0..10000, saying so
+// once, and the trail works on at that size.
+TEST_F(TrailTest, StartClampsTheCountWithOneLine)
+{
+    const struct
+    {
+        int         trailCount;
+        int         used;
+        const char* line;
+    } cases[] = {
+        { 50000000, 10000, "TrailRenderer of \"Shot\": TrailCount 50000000 is outside 0 to 10000; 10000 is used\n" },
+        { 2147483647, 10000, "TrailRenderer of \"Shot\": TrailCount 2147483647 is outside 0 to 10000; 10000 is used\n" },
+        { -7, 0, "TrailRenderer of \"Shot\": TrailCount -7 is outside 0 to 10000; 0 is used\n" },
+        { 10000, 10000, "" },
+        { 0, 0, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.trailCount);
+        FactoryTest::TearDown();
+        SetUp();
+        TrailRenderer* const trail = Trail(ZVector3(5.0f, 0.0f, 0.0f));
+        trail->TrailCount = c.trailCount;
+        CerrCapture errors;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            Frame(1.0f / 60.0f);
+        }
+        // Started again, as play starts it: the count is fine by now.
+        trail->Start();
+        EXPECT_EQ(errors.Text(), c.line);
+        EXPECT_EQ(trail->TrailCount, c.used);
+        EXPECT_EQ(trail->vertices.size(), static_cast<size_t>(c.used));
+        EXPECT_TRUE(trail->entry.layoutSet);
+        EXPECT_EQ(trail->count, c.used > 0 ? 8 : 0);
+    }
+}
+
 TEST_F(TrailTest, AgeingDropsOlderPairsAndMovesTheSurvivorsToTheFront)
 {
     TrailRenderer* const trail = Trail(ZVector3());

@@ -2,6 +2,7 @@
 
 #include "app/PlayState.h"
 #include "platform/SystemWindow.h"
+#include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
@@ -146,6 +147,9 @@ void ApplicationTest::TearDown()
     PauseMenuSystem::GetInstance().quitRequested = false;
     PauseMenuSystem::GetInstance().pauseLocked = false;
     ResetPlayState();
+    // A test that stops in the middle of a stage leaves coroutines running;
+    // the coroutine system never frees the handles it still holds.
+    CoroutineSystem::GetInstance().ClearCoroutines();
     application.reset();
     Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", "");
     if (originalCout != nullptr)

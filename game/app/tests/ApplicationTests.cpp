@@ -192,6 +192,39 @@ TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFramesTail)
     EXPECT_EQ(GetFactory()->GetGameObjectByID(doomedID), nullptr);
 }
 
+// At a low frame rate a held key's repeats pile up by the hundred: the next
+// frame takes them all, and the close queued behind them ends the loop after
+// that frame.
+TEST_F(ApplicationTest, ACloseQueuedBehindAHeldKeysRepeatsEndsTheLoopAfterOneFrame)
+{
+    StartApplication(Mode::Game);
+    DrainMessages();
+    ASSERT_FALSE(application->windowManager.windows.empty());
+    const Uint32 window = SDL_GetWindowID(application->windowManager.windows.front());
+    for (int event = 0; event < 250; ++event)
+    {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = window;
+        key.key.state = SDL_PRESSED;
+        key.key.repeat = event > 0 ? 1 : 0;
+        key.key.keysym.sym = SDLK_w;
+        ASSERT_EQ(SDL_PeepEvents(&key, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    }
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = window;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PeepEvents(&close, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    InputManager& input = InputManager::GetInstance();
+    const unsigned long long updates = input.UpdateCount();
+
+    EXPECT_EQ(RunMain(*application), 0);
+    EXPECT_EQ(input.UpdateCount(), updates + 1);
+    EXPECT_TRUE(input.GetKey("w"));
+    InputSeam::Clear();
+}
+
 // The child of the test below: the program's own start and loop, a close
 // from the window manager's side, then main's return and the release of
 // every static, the application among them, as the program has it.

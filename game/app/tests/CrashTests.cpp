@@ -3,6 +3,7 @@
 #include "app/MainLoop.h"
 #include "app/PlayState.h"
 #include "runtime/FactoryInterface.h"
+#include "runtime/PauseMenuSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,53 @@ TEST_P(CrashGuardTest, FaultInAFrameIsLoggedAndTheNextFrameRuns)
 
 INSTANTIATE_TEST_SUITE_P(Faults, CrashGuardTest, ::testing::ValuesIn(CRASH_CASES),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
+// A frame that crashes every time, with a quit asked for or the window
+// closed: the loop ends after that frame all the same.
+TEST_F(ApplicationTest, QuitOrCloseEndsTheLoopAfterACrashedFrame)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the fault signals";
+#endif
+    StartApplication(Mode::Game);
+    ProbeBehaviour& behaviour = AddProbe();
+    WorkInProjectFolder();
+    struct RequestCase
+    {
+        const char* name;
+        bool*       request;
+    };
+    const RequestCase cases[] =
+    {
+        { "quit", &PauseMenuSystem::GetInstance().quitRequested },
+        { "close", &application->windowManager.closeRequested },
+    };
+    for (const RequestCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RunUntilPlaying();
+        bool* const request = c.request;
+        behaviour.action = [request]()
+        {
+            *request = true;
+            WriteThroughNullInFrame();
+        };
+        testing::internal::CaptureStdout();
+        int frames = 0;
+        while (application->running && frames < 5)
+        {
+            RunGuardedFrame(*application);
+            ++frames;
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("*** Exception 0xc0000005 occured ***"), std::string::npos);
+        EXPECT_EQ(frames, 1);
+        EXPECT_FALSE(application->running);
+        behaviour.action = nullptr;
+        *request = false;
+        application->running = true;
+    }
+}
 
 TEST_F(ApplicationTest, CrashWhileStoppedLeavesTheLogInTheConsoleAndTheStateAlone)
 {

@@ -25,6 +25,7 @@
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 #include "tests/ScriptedPilot.h"
+#include "tests/StillPointer.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -288,6 +289,36 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
 
     EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S1" }));
     EXPECT_EQ(MissingContent(), "");
+}
+
+// The pointer already sits at the centre of the picture, where the ship's
+// start puts it, and nobody touches it: no motion ever comes, and the ship
+// still flies straight on, through the first checkpoint ahead.
+TEST_F(PlaythroughTest, TheFirstStageFliesStraightFromAnUntouchedPointerAtTheCentre)
+{
+    DrainMessages();
+    ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
+    graphics& renderer = graphics::GetInstance();
+    renderer.ChangeResolution(320, 180);
+    renderer.Resize(320, 180);
+    RunSeconds(2.0f);
+    const StillPointer pointer(application->windowManager.windows.front(), renderer.width / 2, renderer.height / 2);
+    InputSeam::PressKey("enter");
+    Frame();
+    InputSeam::ReleaseKey("enter");
+    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "Level1S1"; }, 30.0f))
+        << "the launch never ended";
+
+    Transform* const view = GetFactory()->FindGameObject("MainCamera")->GetComponent<Transform>();
+    ASSERT_NE(view, nullptr);
+    const MathLib::ZVector3 heading = view->m_rotationAxis;
+    InputSeam::PressKey("w");
+    InputSeam::PressKey("shift");
+    EXPECT_TRUE(RunUntil([this] { return PlayCount("Checkpoint") > 0; }, 20.0f)) << "the first checkpoint was missed";
+    EXPECT_NEAR(view->m_rotationAxis.x, heading.x, 1.0f);
+    EXPECT_NEAR(view->m_rotationAxis.y, heading.y, 1.0f);
+    InputSeam::ReleaseKey("shift");
+    InputSeam::ReleaseKey("w");
 }
 
 } // namespace

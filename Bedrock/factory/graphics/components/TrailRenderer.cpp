@@ -7,9 +7,19 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <iostream>
 
 using MathLib::ZVector3;
 using MathLib::ZVector4;
+
+namespace
+{
+
+// 800 KB of vertices; a count from a file can be anything, and billions
+// would be allocated and thrown again every frame.
+constexpr int cMostTrailVertices = 10000;
+
+}
 
 TrailEntry::TrailEntry(const TrailEntry&)
 {
@@ -116,8 +126,14 @@ bool TrailRenderer::WorldPosition(ZVector3& position) const
 
 void TrailRenderer::Start()
 {
-    // A negative count from a file or the inspector is an empty trail.
-    vertices.resize(static_cast<size_t>(std::max(TrailCount, 0)));
+    if (TrailCount < 0 || TrailCount > cMostTrailVertices)
+    {
+        const int used = std::clamp(TrailCount, 0, cMostTrailVertices);
+        std::cerr << "TrailRenderer of \"" << (owner != nullptr ? owner->GetName() : std::string()) << "\": TrailCount "
+                  << TrailCount << " is outside 0 to " << cMostTrailVertices << "; " << used << " is used\n";
+        TrailCount = used;
+    }
+    vertices.resize(static_cast<size_t>(TrailCount));
     count = std::min(count, static_cast<int>(vertices.size()) & ~1);
     ZVector3 position;
     if (WorldPosition(position))

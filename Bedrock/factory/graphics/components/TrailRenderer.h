@@ -94,8 +94,8 @@ public:
     float                          StartScale = 1.0f;
     float                          EndScale = 1.0f;
     float                          Particle_Distance = 1.0f;
-    // Capacity in vertices, not pairs, taken at Start; the list's size
-    // rules afterwards.
+    // Capacity in vertices, not pairs, taken at Start, which keeps it within
+    // 0 to 10000; the list's size rules afterwards.
     int                            TrailCount = 200;
     float                          Lifetime = 1.0f;
 };
