@@ -4,6 +4,12 @@
 // follow a destroyed target) and doing the same steering. Before timing
 // both sides run a frame from the same state and must leave the same
 // velocities.
+//
+// 200 missiles whose targets were destroyed, in a store of 40 groups as a
+// level files its objects: each missile looks its dead target up by id every
+// frame and finds nothing. The plain loop asks a hash set of the live ids.
+// Each frame ends with the end-of-frame flush, which deletes nothing; both
+// sides stop their clocks around it alike.
 
 #include "Compare.h"
 
@@ -17,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 using MathLib::ZVector3;
@@ -26,6 +34,8 @@ namespace
 
 constexpr int   cMissiles = 200;
 constexpr int   cTargets = 40;
+constexpr int   cSceneryGroups = 40;
+constexpr int   cSceneryPerGroup = 10;
 constexpr float cFrameTime = 1.0f / 60.0f;
 const ZVector3  cUp(0.0f, 1.0f, 0.0f);
 
@@ -147,6 +157,127 @@ Scene& TheScene()
     return *scene;
 }
 
+struct DeadTargetScene
+{
+    DeadTargetScene()
+    {
+        ZTime::GetInstance().deltaTime = cFrameTime;
+        Factory().RegisterCoreComponents();
+        for (int group = 0; group < cSceneryGroups; ++group)
+        {
+            for (int i = 0; i < cSceneryPerGroup; ++i)
+            {
+                Placed("Scenery" + std::to_string(group), ZVector3(static_cast<float>(i), 0.0f, 0.0f));
+            }
+        }
+        std::vector<GameObject*> targets;
+        for (int i = 0; i < cTargets; ++i)
+        {
+            targets.push_back(Placed("DeadTarget", ZVector3(static_cast<float>(i), 50.0f, 1000.0f)));
+        }
+        for (int i = 0; i < cMissiles; ++i)
+        {
+            GameObject* const object = Placed("DeadMissile", ZVector3(static_cast<float>(i), 0.0f, 0.0f));
+            MissleSwarm* const missile = dynamic_cast<MissleSwarm*>(Factory().AddComponent(object, "MissleSwarm", false));
+            if (missile == nullptr)
+            {
+                std::fprintf(stderr, "MissleSwarm is not registered\n");
+                std::exit(1);
+            }
+            missile->ownTransform = object->GetComponent<Transform>();
+            missile->targetID = targets[static_cast<size_t>(i % cTargets)]->id;
+            missile->lifetime = 1e9f;
+            missiles.push_back(missile);
+        }
+        for (GameObject* const target : targets)
+        {
+            target->Destroy();
+        }
+        Factory().FlushPendingChanges();
+        for (const GameObjectMap::value_type& group : Factory().GetGameObjectMap())
+        {
+            for (const GameObjectGroup::value_type& entry : group.second)
+            {
+                liveIDs.insert(entry.first);
+            }
+        }
+    }
+
+    void OurFrame()
+    {
+        for (MissleSwarm* const missile : missiles)
+        {
+            missile->Update();
+        }
+    }
+
+    void PlainFrame()
+    {
+        const float dt = ZTime::GetInstance().deltaTime;
+        for (MissleSwarm* const missile : missiles)
+        {
+            missile->age += dt;
+            missile->timer += dt;
+            found += static_cast<int>(liveIDs.count(missile->targetID));
+        }
+    }
+
+    std::vector<MissleSwarm*> missiles;
+    std::unordered_set<int>   liveIDs;
+    int                       found = 0;
+};
+
+DeadTargetScene& TheDeadTargetScene()
+{
+    static std::unique_ptr<DeadTargetScene> scene;
+    if (scene == nullptr)
+    {
+        scene = std::make_unique<DeadTargetScene>();
+        scene->OurFrame();
+        scene->PlainFrame();
+        for (const MissleSwarm* const missile : scene->missiles)
+        {
+            if (Factory().GetGameObjectByID(missile->targetID) != nullptr || missile->dir != ZVector3())
+            {
+                std::fprintf(stderr, "a missile of the dead-target case found its target\n");
+                std::exit(1);
+            }
+        }
+        if (scene->found != 0)
+        {
+            std::fprintf(stderr, "the plain loop of the dead-target case found a target\n");
+            std::exit(1);
+        }
+    }
+    return *scene;
+}
+
+void DeadTargetsOurs(benchmark::State& state)
+{
+    DeadTargetScene& scene = TheDeadTargetScene();
+    for (auto _ : state)
+    {
+        scene.OurFrame();
+        state.PauseTiming();
+        Factory().FlushPendingChanges();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * cMissiles);
+}
+
+void DeadTargetsTheirs(benchmark::State& state)
+{
+    DeadTargetScene& scene = TheDeadTargetScene();
+    for (auto _ : state)
+    {
+        scene.PlainFrame();
+        benchmark::DoNotOptimize(scene.found);
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * cMissiles);
+}
+
 void MissilesOurs(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -173,6 +304,11 @@ void MissilesTheirs(benchmark::State& state)
 BENCHMARK(MissilesOurs)->Name("Missiles200/ours")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(MissilesTheirs)->Name("Missiles200/theirs")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(DeadTargetsOurs)->Name("DeadTargets200/ours")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DeadTargetsTheirs)->Name("DeadTargets200/theirs")->Repetitions(9)->ComputeStatistics("min", bench::Fastest)
     ->ReportAggregatesOnly(true);
 
 ORRELUNE_BENCH_MAIN()

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class FactoryTestAccess;
@@ -208,15 +209,21 @@ private:
 
     // Live objects by id, found without walking the store once found. The
     // first match of a walk is remembered and confirmed against the store on
-    // every later use.
+    // every later use; a walk that finds nothing is final until the store's
+    // layout moves.
     GameObject*               FindLiveByID(int id);
     // Whether some live object has the id; its entry may hold null.
     bool                      IsLiveID(int id);
     bool                      LookUpLiveID(int id, GameObject*& object);
     bool                      ConfirmedIndexEntry(int id, GameObject*& object) const;
     void                      IndexWholeStore();
+    // Whether the id was missed since the layout last moved; a moved layout
+    // forgets every miss.
+    bool                      KnownMiss(int id);
     // A new object, or one gone, may change which object comes first.
     void                      ForgetIndexedID(int id);
+    // Every object may have moved, come or gone.
+    void                      ForgetAllIndexedIDs();
 
     // Scene files. A file is read and checked whole into a staged scene
     // before the live scene changes; the read stops at its first fault,
@@ -339,6 +346,9 @@ private:
     // Nodes taken out of the id table; released with the factory.
     std::vector<IdTable::node_type>                      retiredIdEntries;
     std::unordered_map<int, IdIndexEntry>                idIndex;
+    // Ids that no live object had, asked for under the layout missesLayout.
+    std::unordered_set<int>                              missedIDs;
+    unsigned long long                                   missesLayout = 0;
     bool                                                 tornDown = false;
 };
 

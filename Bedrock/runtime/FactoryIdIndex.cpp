@@ -21,12 +21,19 @@ bool Factory::IsLiveID(int id)
 // An indexed id is confirmed against the store; any other is looked up by a
 // walk of the groups, whose first match is remembered. Entries never decide
 // alone: an entry may name an object that is gone or has moved. An empty index
-// is filled from the whole store at once.
+// is filled from the whole store at once. A walk that finds nothing is not
+// repeated while the layout holds: the ids of destroyed objects that behaviours
+// still track are asked for every frame.
 bool Factory::LookUpLiveID(int id, GameObject*& object)
 {
     if (ConfirmedIndexEntry(id, object))
     {
         return true;
+    }
+    if (KnownMiss(id))
+    {
+        object = nullptr;
+        return false;
     }
     if (idIndex.empty())
     {
@@ -47,6 +54,7 @@ bool Factory::LookUpLiveID(int id, GameObject*& object)
             return true;
         }
     }
+    missedIDs.insert(id);
     object = nullptr;
     return false;
 }
@@ -83,9 +91,31 @@ bool Factory::ConfirmedIndexEntry(int id, GameObject*& object) const
     return true;
 }
 
+// Every object filed in the live store moves the layout, so a miss found
+// under the layout of now still holds.
+bool Factory::KnownMiss(int id)
+{
+    const unsigned long long layout = StoreLayoutGeneration();
+    if (missesLayout != layout)
+    {
+        missedIDs.clear();
+        missesLayout = layout;
+        return false;
+    }
+    return missedIDs.count(id) != 0;
+}
+
+// The id may be asked for between an object's filing and the layout's move.
 void Factory::ForgetIndexedID(int id)
 {
     idIndex.erase(id);
+    missedIDs.erase(id);
+}
+
+void Factory::ForgetAllIndexedIDs()
+{
+    idIndex.clear();
+    missedIDs.clear();
 }
 
 } // namespace Interface

@@ -204,7 +204,7 @@ void Factory::ClearDeletedPtrs()
 void Factory::RetireIdTable()
 {
     // Ids are given out again from here on; the index starts afresh.
-    idIndex.clear();
+    ForgetAllIndexedIDs();
     while (!idTable.empty())
     {
         IdTable::node_type node = idTable.extract(idTable.begin());
@@ -223,7 +223,7 @@ void Factory::ReleaseRetiredIdEntries()
 // deleted objects must not hand a live object's id to a new one.
 void Factory::ReassignDeletedPtrs()
 {
-    idIndex.clear();
+    ForgetAllIndexedIDs();
     int liveCount = 0;
     int highestID = -1;
     for (const GameObjectMap::value_type& group : gameObjectMap)

@@ -56,7 +56,7 @@ void Factory::SwapLiveAndBackup()
             }
         }
     }
-    idIndex.clear();
+    ForgetAllIndexedIDs();
     ++storeGeneration;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/tests/FactoryFixture.h"
+#include "runtime/tests/UndoFixture.h"
 #include "tests/PhysicsLists.h"
+#include "tests/SceneFolder.h"
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/MaterialComponent.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,206 @@ TEST_F(CreationTest, LookupsByIdFollowTheStoreAndItsFirstMatch)
     EXPECT_EQ(factory.GetGameObjectHandleByID(5), nullptr);
     delete first;
 }
+
+// A look-up that finds nothing is not searched again until the store's layout
+// moves: an object filed behind the factory's back under that id stays unseen
+// however many quiet frames end, and is found once the layout moves.
+TEST_F(CreationTest, AMissedIdIsFinalUntilTheStoreLayoutMoves)
+{
+    GameObject* const ship = Create("Ship", { "Transform" });
+    EXPECT_EQ(factory.GetGameObjectByID(42), nullptr);
+    GameObject* const stowaway = new GameObject();
+    stowaway->name = "Stowaway";
+    stowaway->prefabName = "Stowaway";
+    stowaway->id = 42;
+    factory.GetGameObjectMap()["Stowaway"][42] = stowaway;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        factory.FlushPendingChanges();
+        EXPECT_EQ(factory.GetGameObjectByID(42), nullptr);
+        EXPECT_EQ(factory.GetGameObjectHandleByID(42), nullptr);
+        EXPECT_EQ(factory.GetGameObjectByID(ship->id), ship);
+    }
+    // What code that files objects through the store's reference does.
+    ++Interface::storeGeneration;
+    EXPECT_EQ(factory.GetGameObjectByID(42), stowaway);
+    EXPECT_NE(factory.GetGameObjectHandleByID(42), nullptr);
+}
+
+// Every way an object comes under an id, as the editor and the game run them.
+enum class Arrival
+{
+    Created,
+    Instantiated,
+    InstantiatedWithHandle,
+    Duplicated,
+    SceneLoaded,
+    SceneChanged,
+    Undone,
+    Redone,
+    PlayStopped,
+    FiledAndReassigned,
+};
+
+struct ArrivalCase
+{
+    const char* name;
+    Arrival     way;
+};
+
+void PrintTo(const ArrivalCase& arrival, std::ostream* out)
+{
+    *out << arrival.name;
+}
+
+class MissedIdTest : public UndoTest, public ::testing::WithParamInterface<ArrivalCase>
+{
+protected:
+    // Readies the way; returns the id the object will come under, which no
+    // live object has yet.
+    int Prepare(Arrival way)
+    {
+        switch (way)
+        {
+        case Arrival::Created:
+            return factory.GetObjectCounter();
+        case Arrival::Instantiated:
+        case Arrival::InstantiatedWithHandle:
+            AddPrefab("Ship", { "Transform" });
+            return factory.GetObjectCounter();
+        case Arrival::Duplicated:
+            source = Create("Ship", { "Transform" });
+            return factory.GetObjectCounter();
+        case Arrival::SceneLoaded:
+        case Arrival::SceneChanged:
+            resources.WriteScene("Arrival", "Scene:\n"
+                                            "==============================\n"
+                                            "GameObject:\n"
+                                            "string gameObjName:Ship_copy\n"
+                                            "int gameObjID:1\n"
+                                            "string prefabName:Ship\n"
+                                            "string sceneID:Arrival|1\n");
+            return 1;
+        case Arrival::Undone:
+        {
+            const int id = Create("Ship_copy", { "Transform" })->id;
+            factory.PushUndoState(1);
+            factory.FindGameObject("Ship_copy")->Destroy();
+            factory.FlushPendingChanges();
+            factory.PushUndoState(1);
+            return id;
+        }
+        case Arrival::Redone:
+        {
+            factory.PushUndoState(1);
+            const int id = Create("Ship_copy", { "Transform" })->id;
+            factory.PushUndoState(1);
+            EXPECT_EQ(factory.Undo(), 0);
+            return id;
+        }
+        case Arrival::PlayStopped:
+        {
+            const int id = Create("Ship_copy", { "Transform" })->id;
+            factory.GetPlayState() = 1;
+            factory.BackupScene();
+            factory.ReassignDeletedPtrs();
+            factory.FindGameObject("Ship_copy")->Destroy();
+            factory.FlushPendingChanges();
+            return id;
+        }
+        case Arrival::FiledAndReassigned:
+            return 7;
+        }
+        return -1;
+    }
+
+    void Arrive(Arrival way)
+    {
+        CoutCapture capture;
+        switch (way)
+        {
+        case Arrival::Created:
+            Create("Ship_copy", { "Transform" });
+            break;
+        case Arrival::Instantiated:
+            factory.InstantiatePrefab("Ship")->name = "Ship_copy";
+            break;
+        case Arrival::InstantiatedWithHandle:
+            (*factory.InstantiatePrefabHandle("Ship"))->name = "Ship_copy";
+            break;
+        case Arrival::Duplicated:
+            factory.DuplicateGameObject(source, factory.GetGameObjectMap(), factory.GetComponentMap(), false);
+            break;
+        case Arrival::SceneLoaded:
+            EXPECT_TRUE(factory.LoadScene("Arrival"));
+            break;
+        case Arrival::SceneChanged:
+            EXPECT_TRUE(factory.ChangeScene("Arrival"));
+            factory.FlushPendingChanges();
+            break;
+        case Arrival::Undone:
+            EXPECT_EQ(factory.Undo(), 0);
+            break;
+        case Arrival::Redone:
+            EXPECT_EQ(factory.Redo(), 1);
+            break;
+        case Arrival::PlayStopped:
+            factory.GetPlayState() = 0;
+            factory.DestroyAllGameObjects(factory.GetGameObjectMap(), factory.GetComponentMap());
+            factory.ClearDeletedPtrs();
+            factory.SwapLiveAndBackup();
+            break;
+        case Arrival::FiledAndReassigned:
+        {
+            GameObject* const filed = new GameObject();
+            filed->name = "Ship_copy";
+            filed->prefabName = "Ship";
+            filed->id = 7;
+            factory.GetGameObjectMap()["Ship"][7] = filed;
+            factory.ReassignDeletedPtrs();
+            break;
+        }
+        }
+    }
+
+    SceneFolder resources;
+    GameObject* source = nullptr;
+};
+
+// Missed twice, then made live: the object is found at once, by id and by
+// handle, and no older miss hides it.
+TEST_P(MissedIdTest, AnObjectComingUnderAMissedIdIsFoundAtOnce)
+{
+    const int id = Prepare(GetParam().way);
+    for (int asked = 0; asked < 2; ++asked)
+    {
+        ASSERT_EQ(factory.GetGameObjectByID(id), nullptr);
+        ASSERT_EQ(factory.GetGameObjectHandleByID(id), nullptr);
+    }
+    Arrive(GetParam().way);
+    GameObject* const arrived = factory.FindGameObject("Ship_copy");
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_EQ(arrived->id, id);
+    EXPECT_EQ(factory.GetGameObjectByID(id), arrived);
+    GameObject** const entry = factory.GetGameObjectHandleByID(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(*entry, arrived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MissedIdTest,
+    ::testing::Values(ArrivalCase{ "Created", Arrival::Created },
+                      ArrivalCase{ "Instantiated", Arrival::Instantiated },
+                      ArrivalCase{ "InstantiatedWithHandle", Arrival::InstantiatedWithHandle },
+                      ArrivalCase{ "Duplicated", Arrival::Duplicated },
+                      ArrivalCase{ "SceneLoaded", Arrival::SceneLoaded },
+                      ArrivalCase{ "SceneChanged", Arrival::SceneChanged },
+                      ArrivalCase{ "Undone", Arrival::Undone },
+                      ArrivalCase{ "Redone", Arrival::Redone },
+                      ArrivalCase{ "PlayStopped", Arrival::PlayStopped },
+                      ArrivalCase{ "FiledAndReassigned", Arrival::FiledAndReassigned }),
+    [](const ::testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CreationTest, InstantiationFindsThePrefabByTheNameBeforeTheFirstDot)
 {
