@@ -300,16 +300,25 @@ void MainMenuCam::UpdateMenuInput()
             if (first == nullptr || first->color.w <= 0.0f)
             {
                 settingsOpen = false;
+                SetButtonsAlpha(1.0f);
             }
         }
         return;
     }
     HandleInput();
+    if (!settingsOpen)
+    {
+        SetButtonsAlpha(1.0f);
+    }
+}
+
+void MainMenuCam::SetButtonsAlpha(const float alpha)
+{
     for (GameObject* const button : buttons)
     {
         if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(button))
         {
-            sprite->color.w = 1.0f;
+            sprite->color.w = alpha;
         }
     }
 }
@@ -422,6 +431,9 @@ void MainMenuCam::ActivateSelected()
         }
         settingsOpen = true;
         settings->Show();
+        // The panel lies over the buttons: both at once cannot be read. The
+        // buttons come back with the menu's input once the panel is closed.
+        SetButtonsAlpha(0.0f);
         break;
     }
     case MenuAction::None:

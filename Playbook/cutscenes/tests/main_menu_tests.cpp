@@ -300,21 +300,44 @@ TEST_F(MainMenuTest, CreditsLoadsTheCreditsLevelAndQuitEndsTheProgram)
     EXPECT_EQ(Selected(), "QuitBtn");
 }
 
-// Settings shows the panel and the menu waits until it is hidden again.
+// Settings shows the panel in place of the four buttons, and the menu waits
+// until it is hidden again; then the buttons are back.
 TEST_F(MainMenuTest, SettingsShowsThePanelAndTheMenuWaitsUntilItCloses)
 {
+    const auto buttonAlphas = [this] {
+        std::vector<float> alphas;
+        for (const char* const name : { "QuitBtn", "StartBtn", "SettingsBtn", "CreditsBtn" })
+        {
+            alphas.push_back(Alpha(name));
+        }
+        return alphas;
+    };
+    const std::vector<float> shown(4, 1.0f);
+    const std::vector<float> hidden(4, 0.0f);
     Begin();
     Tap("up");
+    EXPECT_EQ(buttonAlphas(), shown);
     Tap("enter");
     EXPECT_FLOAT_EQ(Alpha("1080p"), 1.0f);
+    EXPECT_EQ(buttonAlphas(), hidden);
     Tap("up");
     EXPECT_EQ(Selected(), "SettingsBtn");
+    RunFrames(30);
+    EXPECT_EQ(buttonAlphas(), hidden);
     Tap("esc");
     EXPECT_FLOAT_EQ(Alpha("1080p"), 0.0f);
+    EXPECT_EQ(buttonAlphas(), shown);
     RunFrames(1);
     Tap("up");
     EXPECT_EQ(Selected(), "CreditsBtn");
+    EXPECT_EQ(buttonAlphas(), shown);
     EXPECT_EQ(SoundCalls("Btn_start_pressed").size(), 2u);
+
+    // Opened again, the panel hides them again.
+    Tap("down");
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("1080p"), 1.0f);
+    EXPECT_EQ(buttonAlphas(), hidden);
 }
 
 // Without its prefabs or hangar the menu says once what is missing and the
