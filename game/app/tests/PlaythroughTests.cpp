@@ -231,13 +231,20 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
         player->GetComponent<Targetter>()->trackedIDs.push_back(fighter->id);
     }
     const size_t fighters = Live("AI_Fighter").size();
+    // The bullets glow: they are drawn unlit, in the transparent pass.
     InputSeam::PressMouseButton("left");
+    size_t glowingShots = 0;
     for (int frame = 0; frame < cFramesPerSecond; ++frame)
     {
         SteerFor("AI_Fighter");
         Frame();
+        const std::vector<GameObject*>& unlit = graphics::GetInstance().frameRecord.transparents;
+        glowingShots = std::max(glowingShots, static_cast<size_t>(std::count_if(unlit.begin(), unlit.end(),
+            [](GameObject* const object) { return object->GetName() == "KineticProjectile"; })));
     }
+    EXPECT_GT(Screenshot("Level1S1_firing"), cFewColours);
     InputSeam::ReleaseMouseButton("left");
+    EXPECT_GT(glowingShots, 2u);
     EXPECT_GT(PlayCount("KF_ALT"), 5);
     const auto selectLaser = [this] {
         InputSeam::PressKey("2");
