@@ -146,6 +146,27 @@ protected:
         return colours.size();
     }
 
+    // The loading overlay drawn into the window: the pixels in the blue of
+    // its dots, which neither the sky nor the hangar has.
+    size_t LoadingOverlayPixels()
+    {
+        graphics& renderer = graphics::GetInstance();
+        if (!renderer.DrawLoadingOverlay())
+        {
+            return 0;
+        }
+        std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        size_t shown = 0;
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4)
+        {
+            shown += pixels[at + 2] > 200 && pixels[at] < 140 && pixels[at + 1] < 140 ? 1 : 0;
+        }
+        return shown;
+    }
+
     // The cursor in the middle of the window steers straight on.
     void CentreCursor()
     {
@@ -197,12 +218,23 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
 
     // Start is selected first; its launch ends by wanting the stage, which
     // the level manager switches to.
+    // The launch's turn and flight go a step a frame, its light, tilt and
+    // door by the clock: about a thousand frames at this step, and the
+    // switch itself costs none.
     InputSeam::PressKey("enter");
     Frame();
     InputSeam::ReleaseKey("enter");
     CentreCursor();
-    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "Level1S1"; }, 30.0f))
-        << "the launch never ended";
+    int launchFrames = 0;
+    ASSERT_TRUE(RunUntil([&launchFrames] {
+        ++launchFrames;
+        return GetFactory()->GetCurrentSceneName() == "Level1S1";
+    }, 30.0f)) << "the launch never ended";
+    EXPECT_LT(launchFrames, 1100);
+    // The frame of the switch put the loading overlay on the screen while
+    // the stage loaded.
+    EXPECT_TRUE(graphics::GetInstance().frameRecord.loadingOverlay);
+    EXPECT_GT(LoadingOverlayPixels(), 100u);
     EXPECT_EQ(PlayCount("Btn_start_pressed"), 1);
     EXPECT_EQ(PlayCount("launch_countdown"), 1);
     EXPECT_EQ(PlayCount("launch_blast_off"), 1);
