@@ -451,18 +451,35 @@ void MainMenuCam::StartMusic()
     }
 }
 
+// A look is the camera's own rotation, which its pivot's turn is composed
+// with: given in the pivot's axes, it keeps the camera on its target however
+// far the pivot has turned.
 void MainMenuCam::AimCamera(GameObject* const camera, GameObject* const fighter)
 {
     Transform* const transform = TransformOf(camera);
-    if (transform == nullptr)
+    GameObject* const target = launched ? fighter : GetFactory()->FindGameObject("DummyCamLookAt");
+    const Transform* const aim = TransformOf(target);
+    if (transform == nullptr || aim == nullptr)
     {
         return;
     }
-    GameObject* const target = launched ? fighter : GetFactory()->FindGameObject("DummyCamLookAt");
-    if (target != nullptr)
+    const ZVector3 up(0.0f, 1.0f, 0.0f);
+    const Transform* const pivot =
+        camera->parentID != -1 ? TransformOf(GetFactory()->GetGameObjectByID(camera->parentID)) : nullptr;
+    if (pivot == nullptr)
     {
-        transform->LookAt(target, false, ZVector3(0.0f, 1.0f, 0.0f));
+        transform->LookAt(target, false, up);
+        return;
     }
+    const MathLib::ZMatrix4 turn = Transform::AngleRotation(pivot->m_rotationAxis);
+    const ZVector3 x = turn.Basis3X();
+    const ZVector3 y = turn.Basis3Y();
+    const ZVector3 z = turn.Basis3Z();
+    const auto intoPivot = [&](const ZVector3& world) { return ZVector3(world.Dot(x), world.Dot(y), world.Dot(z)); };
+    const ZVector3& local = transform->m_position;
+    const ZVector3 eye = pivot->m_position + x * local.x + y * local.y + z * local.z;
+    const ZVector3 at = target->parentID == -1 ? aim->m_position : aim->m_world_pos;
+    transform->LookAt(intoPivot(at - eye), false, intoPivot(up));
 }
 
 void MainMenuCam::BeforeDoorOpen(const float dt, GameObject* const pivot)
