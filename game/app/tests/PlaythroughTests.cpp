@@ -226,10 +226,18 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     InputSeam::ReleaseKey("enter");
     CentreCursor();
     int launchFrames = 0;
-    ASSERT_TRUE(RunUntil([&launchFrames] {
+    bool warpShot = false;
+    ASSERT_TRUE(RunUntil([this, &launchFrames, &warpShot] {
         ++launchFrames;
+        GameObject* const warp = GetFactory()->FindGameObject("WarpUI");
+        if (!warpShot && warp != nullptr && warp->GetComponent<Transform>()->m_position.y == 0.0f)
+        {
+            EXPECT_GT(Screenshot("ZQ_MainMenu_warp"), cFewColours);
+            warpShot = true;
+        }
         return GetFactory()->GetCurrentSceneName() == "Level1S1";
     }, 30.0f)) << "the launch never ended";
+    EXPECT_TRUE(warpShot);
     EXPECT_LT(launchFrames, 1100);
     // The frame of the switch put the loading overlay on the screen while
     // the stage loaded.
