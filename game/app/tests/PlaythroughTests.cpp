@@ -278,9 +278,14 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     {
         SteerFor("AI_Fighter");
         Frame();
+        // The frame's tail may have destroyed what the record holds: the
+        // entries are matched with the live bullets, not read.
         const std::vector<GameObject*>& unlit = graphics::GetInstance().frameRecord.transparents;
+        const std::vector<GameObject*> bullets = Live("KineticProjectile");
         glowingShots = std::max(glowingShots, static_cast<size_t>(std::count_if(unlit.begin(), unlit.end(),
-            [](GameObject* const object) { return object->GetName() == "KineticProjectile"; })));
+            [&bullets](GameObject* const object) {
+                return std::find(bullets.begin(), bullets.end(), object) != bullets.end();
+            })));
     }
     EXPECT_GT(Screenshot("Level1S1_firing"), cFewColours);
     InputSeam::ReleaseMouseButton("left");
