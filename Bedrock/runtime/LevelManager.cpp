@@ -151,7 +151,8 @@ void LevelManager::CheckLevelShortcuts()
 }
 
 // The switch is flushed at once, so the new scene is live before the frame
-// ends and the end-of-frame flush finds nothing pending.
+// ends and the end-of-frame flush finds nothing pending. The loading overlay
+// is on the screen while the scene loads.
 void LevelManager::SwitchToWantedScene()
 {
     Interface::FactoryInterface* const factory = GetFactory();
@@ -160,9 +161,10 @@ void LevelManager::SwitchToWantedScene()
     {
         return;
     }
+    graphics& renderer = graphics::GetInstance();
+    renderer.PresentLoadingOverlay();
     factory->ChangeScene(wantedScene);
     factory->FlushPendingChanges();
-    graphics& renderer = graphics::GetInstance();
     renderer.SwitchCam();
     // The new scene's sequences count from the first again.
     renderer.playTweens = true;

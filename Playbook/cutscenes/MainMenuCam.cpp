@@ -300,16 +300,25 @@ void MainMenuCam::UpdateMenuInput()
             if (first == nullptr || first->color.w <= 0.0f)
             {
                 settingsOpen = false;
+                SetButtonsAlpha(1.0f);
             }
         }
         return;
     }
     HandleInput();
+    if (!settingsOpen)
+    {
+        SetButtonsAlpha(1.0f);
+    }
+}
+
+void MainMenuCam::SetButtonsAlpha(const float alpha)
+{
     for (GameObject* const button : buttons)
     {
         if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(button))
         {
-            sprite->color.w = 1.0f;
+            sprite->color.w = alpha;
         }
     }
 }
@@ -422,6 +431,9 @@ void MainMenuCam::ActivateSelected()
         }
         settingsOpen = true;
         settings->Show();
+        // The panel lies over the buttons: both at once cannot be read. The
+        // buttons come back with the menu's input once the panel is closed.
+        SetButtonsAlpha(0.0f);
         break;
     }
     case MenuAction::None:
@@ -439,18 +451,35 @@ void MainMenuCam::StartMusic()
     }
 }
 
+// A look is the camera's own rotation, which its pivot's turn is composed
+// with: given in the pivot's axes, it keeps the camera on its target however
+// far the pivot has turned.
 void MainMenuCam::AimCamera(GameObject* const camera, GameObject* const fighter)
 {
     Transform* const transform = TransformOf(camera);
-    if (transform == nullptr)
+    GameObject* const target = launched ? fighter : GetFactory()->FindGameObject("DummyCamLookAt");
+    const Transform* const aim = TransformOf(target);
+    if (transform == nullptr || aim == nullptr)
     {
         return;
     }
-    GameObject* const target = launched ? fighter : GetFactory()->FindGameObject("DummyCamLookAt");
-    if (target != nullptr)
+    const ZVector3 up(0.0f, 1.0f, 0.0f);
+    const Transform* const pivot =
+        camera->parentID != -1 ? TransformOf(GetFactory()->GetGameObjectByID(camera->parentID)) : nullptr;
+    if (pivot == nullptr)
     {
-        transform->LookAt(target, false, ZVector3(0.0f, 1.0f, 0.0f));
+        transform->LookAt(target, false, up);
+        return;
     }
+    const MathLib::ZMatrix4 turn = Transform::AngleRotation(pivot->m_rotationAxis);
+    const ZVector3 x = turn.Basis3X();
+    const ZVector3 y = turn.Basis3Y();
+    const ZVector3 z = turn.Basis3Z();
+    const auto intoPivot = [&](const ZVector3& world) { return ZVector3(world.Dot(x), world.Dot(y), world.Dot(z)); };
+    const ZVector3& local = transform->m_position;
+    const ZVector3 eye = pivot->m_position + x * local.x + y * local.y + z * local.z;
+    const ZVector3 at = target->parentID == -1 ? aim->m_position : aim->m_world_pos;
+    transform->LookAt(intoPivot(at - eye), false, intoPivot(up));
 }
 
 void MainMenuCam::BeforeDoorOpen(const float dt, GameObject* const pivot)

@@ -67,6 +67,7 @@ private:
     void                     UpdateLogo();
     void                     UpdateButtonTextures();
     void                     UpdateMenuInput();
+    void                     SetButtonsAlpha(float alpha);
     void                     HandleInput();
     void                     MoveSelection(int step);
     void                     ActivateSelected();

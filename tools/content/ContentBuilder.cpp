@@ -200,6 +200,29 @@ void ContentBuilder::SaveMaterial(const std::string& name, const std::string& al
     }
 }
 
+// Objects whose material is less than opaque go to the transparent pass,
+// which draws texture times colour without lighting.
+void ContentBuilder::SaveGlowMaterial(const std::string& name, const std::string& albedo,
+                                      const MathLib::ZVector4& colour)
+{
+    if (colour.w >= 1.0f)
+    {
+        Fail("glow material " + name + " is opaque");
+        return;
+    }
+    MaterialComponent material;
+    material.m_AlbedoName = albedo;
+    material.m_color = colour;
+    material.t_color = 1.0f;
+    material.m_metalColor = 0.0f;
+    material.m_roughColor = 1.0f;
+    material.m_reflectSkyBox = false;
+    if (factory.SaveMaterial(name, &material) == nullptr)
+    {
+        Fail("material file " + name);
+    }
+}
+
 void ContentBuilder::SavePrefab(const std::string& name, GameObject* root)
 {
     if (factory.SavePrefab(name, root) == nullptr)

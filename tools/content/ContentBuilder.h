@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector3.h"
+#include "math/Vector4.h"
 
 #include <string>
 
@@ -51,6 +52,10 @@ public:
 
     // A material asset with an albedo texture and its surface values.
     void              SaveMaterial(const std::string& name, const std::string& albedo, float metal, float rough);
+    // A material that glows: drawn unlit, its texture times colour, whose
+    // parts above 1 brighten it, at colour.w (below 1) opacity.
+    void              SaveGlowMaterial(const std::string& name, const std::string& albedo,
+                                       const MathLib::ZVector4& colour);
     // Saves root, with its children, as the prefab, then empties the store.
     void              SavePrefab(const std::string& name, GameObject* root);
     // Saves the live store as the scene, then empties it. Call BeginScene

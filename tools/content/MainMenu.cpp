@@ -145,7 +145,8 @@ void CameraAndFighter(ContentBuilder& builder)
 }
 
 // The overlays: the title screen the first key slides away, and the warp
-// flash of the launch, hidden until then.
+// flash of the launch, parked above the screen until the launch brings it
+// down over the centre and plays it.
 void Overlays(ContentBuilder& builder)
 {
     GameObject* const title = ScreenSprite(builder, nullptr, "Screen", "TitleScreen", 0.0f, 2.0f, 2.0f);
@@ -154,11 +155,10 @@ void Overlays(ContentBuilder& builder)
         sprite->fullScreen = true;
         sprite->sortOrder = -1;
     }
-    GameObject* const warp = ScreenSprite(builder, nullptr, "WarpUI", "WarpUI", 0.0f, 2.0f, 2.0f);
+    GameObject* const warp = ScreenSprite(builder, nullptr, "WarpUI", "WarpUI", 2.5f, 2.0f, 2.0f);
     if (SpriteComponent* const sprite = warp->GetComponent<SpriteComponent>())
     {
         sprite->fullScreen = true;
-        sprite->color = ZVector4(1.0f, 1.0f, 1.0f, 0.0f);
         sprite->endFrame = 15;
         sprite->playOnce = true;
         sprite->speed = 16.0f;

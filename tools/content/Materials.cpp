@@ -11,6 +11,8 @@ void BuildMaterials(ContentBuilder& builder)
     builder.SaveMaterial("AsteroidRock", "Rock_albedo", 0.05f, 0.9f);
     builder.SaveMaterial("BarrelPaint", "Barrel_albedo", 0.3f, 0.6f);
     builder.SaveMaterial("HangarMetal", "Hangar_albedo", 0.7f, 0.5f);
-    builder.SaveMaterial("EnemyLaser", "Laser_albedo", 0.0f, 1.0f);
-    builder.SaveMaterial("PlayerLaser", "PlayerLaser_albedo", 0.0f, 1.0f);
+    // The bolts glow in their texture's colour, unlit and brighter than any
+    // lit surface, whatever lights the stage has.
+    builder.SaveGlowMaterial("EnemyLaser", "Laser_albedo", MathLib::ZVector4(4.0f, 4.0f, 4.0f, 0.9f));
+    builder.SaveGlowMaterial("PlayerLaser", "PlayerLaser_albedo", MathLib::ZVector4(4.0f, 4.0f, 4.0f, 0.9f));
 }

@@ -60,6 +60,8 @@ public:
 
     // False when the frame stopped at the loading overlay.
     bool                scene = false;
+    // The loading overlay was presented for a scene load after the frame.
+    bool                loadingOverlay = false;
     std::vector<PoseDraw>      poses;
     std::vector<MeshDraw>      meshes;
     std::vector<BatchDraw>     batches;
@@ -73,6 +75,7 @@ public:
 inline void FrameRecord::Clear()
 {
     scene = false;
+    loadingOverlay = false;
     poses.clear();
     meshes.clear();
     batches.clear();

@@ -41,6 +41,11 @@ void graphics::Init()
 
 void graphics::Draw()
 {
+    if (presentHeld)
+    {
+        presentHeld = false;
+        return;
+    }
     ++presentCount;
     if (HasContext())
     {

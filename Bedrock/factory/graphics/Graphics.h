@@ -105,8 +105,17 @@ public:
     // an instance) and then its children; frame is the animation frame of
     // the nearest animated ancestor.
     void                DrawObject(GameObject* object, float frame);
-    // Presents the back buffer of the first window.
+    // Presents the back buffer of the first window; once after
+    // PresentLoadingOverlay, nothing, that overlay standing for the frame.
     void                Draw();
+    // The loading overlay (the "Loading" animation over the clear colour, as
+    // at start-up) drawn into the window and presented at once, so a scene
+    // load that holds up the frame shows it; frameRecord notes it. It counts
+    // as the frame's present, with a context or without.
+    void                PresentLoadingOverlay();
+    // That overlay drawn into the window's back buffer alone; false, with
+    // nothing drawn, without a context.
+    bool                DrawLoadingOverlay();
     // Deletes the render targets that CreateFrameBuffers makes.
     void                CleanUp();
     // Every render target at the render size (the mask at the window size).
@@ -352,6 +361,8 @@ public:
     // Frames rendered and frames presented since start-up.
     unsigned            renderCount = 0;
     unsigned            presentCount = 0;
+    // The frame's own present is skipped: the loading overlay was presented.
+    bool                presentHeld = false;
 
     // Set by a benchmark: Render then waits for the GPU after each pass and
     // adds the pass's seconds here, by pass name.

@@ -3,6 +3,7 @@
 #include "factory/graphics/components/SpriteComponent.h"
 #include "factory/graphics/components/TextComponent.h"
 #include "factory/graphics/components/TweenComponent.h"
+#include "platform/GLContext.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -193,6 +194,46 @@ void RenderTexts(TextManager& text)
 }
 
 } // namespace
+
+void graphics::PresentLoadingOverlay()
+{
+    frameRecord.loadingOverlay = true;
+    ++presentCount;
+    presentHeld = true;
+    if (DrawLoadingOverlay())
+    {
+        platform::SwapBuffers(deviceContexts.front());
+    }
+}
+
+bool graphics::DrawLoadingOverlay()
+{
+    const std::map<std::string, Shader>::const_iterator found = programs.find("texture");
+    if (!HasContext() || found == programs.end())
+    {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SpriteComponent sign;
+    sign.textureName = "Loading";
+    sign.fullScreen = true;
+    SpriteDraw draw;
+    draw.model = ZMatrix4::cIdentity;
+    draw.cells = CellMatrix(sign, MathLib::ZVector2(0.0f, 0.0f));
+    draw.texture = TextureOf(sign.TextureIndex(sign.AnimFrames()));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    found->second.Use();
+    DrawSprite(*this, found->second, sign, draw, projection, view);
+    Shader::ResetTextureUnits();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return true;
+}
 
 void graphics::SetTextCompMap(std::map<int, Component*>* map)
 {

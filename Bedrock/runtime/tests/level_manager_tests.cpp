@@ -60,6 +60,8 @@ protected:
         levels.bossMusicStarted = false;
         levels.menuPressed = false;
         EnterScene("Start");
+        // The tests present no frame: a switch's held present is dropped.
+        graphics::GetInstance().presentHeld = false;
     }
 
     void TearDown() override
@@ -70,6 +72,7 @@ protected:
         levels.inputManager = saved.inputManager;
         levels.bossMusicStarted = saved.bossMusicStarted;
         levels.menuPressed = saved.menuPressed;
+        graphics::GetInstance().presentHeld = false;
         factory.SetResourcesFolder("");
         fs::remove_all(root);
         FactoryTest::TearDown();
@@ -259,6 +262,32 @@ TEST_F(LevelManagerTest, TheNextScenesTweenSequencePlaysFromItsFirstNumber)
     renderer.playTweens = false;
     renderer.tweenOrder = 0;
     renderer.tweensRunning = 0;
+}
+
+// A switch puts the loading overlay on the screen before the scene loads; it
+// is that frame's one present. Frames without a switch present as ever.
+TEST_F(LevelManagerTest, ASwitchPresentsTheLoadingOverlayAsItsFramesPicture)
+{
+    WriteScene("Level1S3", "Ship");
+    graphics& renderer = graphics::GetInstance();
+    struct Step
+    {
+        const char* wanted;
+        bool        overlay;
+    };
+    for (const Step& step : { Step{ "Start", false }, Step{ "Level1S3", true }, Step{ "Level1S3", false } })
+    {
+        SCOPED_TRACE(step.wanted);
+        renderer.frameRecord.Clear();
+        const unsigned presented = renderer.presentCount;
+        levels.wantedScene = step.wanted;
+        RunFrame();
+        renderer.Draw();
+        EXPECT_EQ(factory.GetCurrentSceneName(), step.wanted);
+        EXPECT_EQ(renderer.frameRecord.loadingOverlay, step.overlay);
+        EXPECT_EQ(renderer.presentCount, presented + 1);
+        EXPECT_FALSE(renderer.presentHeld);
+    }
 }
 
 TEST_F(LevelManagerTest, AWantedSceneWithoutAFileStillBecomesCurrentOnce)

@@ -276,6 +276,30 @@ TEST_F(MainMenuTest, StartPlaysTheLaunchAndWantsTheNextScene)
     EXPECT_EQ(Output(), "");
 }
 
+// Through the whole launch the camera faces the stand-in of the fighter, then
+// the fighter itself, however far its pivot has turned. It aims before the
+// pivot moves on: only the frame the tilt sets the pivot down by the fighter
+// lags.
+TEST_F(MainMenuTest, TheCameraKeepsFacingTheFighterThroughTheLaunch)
+{
+    MainMenuCam* const menu = Begin();
+    Tap("enter");
+    int away = 0;
+    int flown = 0;
+    const int frames = RunUntil([&] {
+        const Transform* const eye = TransformOf(camera);
+        const ZVector3 looking = -eye->m_hierarchyMatrix.Basis3Z().Normalized();
+        const ZVector3 target = menu->launched ? TransformOf(fighter)->m_position : ZVector3(0.0f, 1.0f, 0.0f);
+        away += looking.Dot((target - eye->m_world_pos).Normalized()) < 0.995f ? 1 : 0;
+        flown += menu->launched ? 1 : 0;
+        return LevelManager::GetInstance().wantedScene == "Level1S1";
+    }, 3000);
+    ASSERT_LT(frames, 3000);
+    EXPECT_GT(flown, 100);
+    EXPECT_FLOAT_EQ(TransformOf(pivot)->m_rotationAxis.y, 127.0f);
+    EXPECT_LE(away, 1) << "of " << frames << " frames";
+}
+
 // Credits asks for the credits level at once; quit ends the program after
 // the frame and locks the menu.
 TEST_F(MainMenuTest, CreditsLoadsTheCreditsLevelAndQuitEndsTheProgram)
@@ -300,21 +324,44 @@ TEST_F(MainMenuTest, CreditsLoadsTheCreditsLevelAndQuitEndsTheProgram)
     EXPECT_EQ(Selected(), "QuitBtn");
 }
 
-// Settings shows the panel and the menu waits until it is hidden again.
+// Settings shows the panel in place of the four buttons, and the menu waits
+// until it is hidden again; then the buttons are back.
 TEST_F(MainMenuTest, SettingsShowsThePanelAndTheMenuWaitsUntilItCloses)
 {
+    const auto buttonAlphas = [this] {
+        std::vector<float> alphas;
+        for (const char* const name : { "QuitBtn", "StartBtn", "SettingsBtn", "CreditsBtn" })
+        {
+            alphas.push_back(Alpha(name));
+        }
+        return alphas;
+    };
+    const std::vector<float> shown(4, 1.0f);
+    const std::vector<float> hidden(4, 0.0f);
     Begin();
     Tap("up");
+    EXPECT_EQ(buttonAlphas(), shown);
     Tap("enter");
     EXPECT_FLOAT_EQ(Alpha("1080p"), 1.0f);
+    EXPECT_EQ(buttonAlphas(), hidden);
     Tap("up");
     EXPECT_EQ(Selected(), "SettingsBtn");
+    RunFrames(30);
+    EXPECT_EQ(buttonAlphas(), hidden);
     Tap("esc");
     EXPECT_FLOAT_EQ(Alpha("1080p"), 0.0f);
+    EXPECT_EQ(buttonAlphas(), shown);
     RunFrames(1);
     Tap("up");
     EXPECT_EQ(Selected(), "CreditsBtn");
+    EXPECT_EQ(buttonAlphas(), shown);
     EXPECT_EQ(SoundCalls("Btn_start_pressed").size(), 2u);
+
+    // Opened again, the panel hides them again.
+    Tap("down");
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("1080p"), 1.0f);
+    EXPECT_EQ(buttonAlphas(), hidden);
 }
 
 // Without its prefabs or hangar the menu says once what is missing and the

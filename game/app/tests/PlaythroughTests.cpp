@@ -147,6 +147,27 @@ protected:
         return colours.size();
     }
 
+    // The loading overlay drawn into the window: the pixels in the blue of
+    // its dots, which neither the sky nor the hangar has.
+    size_t LoadingOverlayPixels()
+    {
+        graphics& renderer = graphics::GetInstance();
+        if (!renderer.DrawLoadingOverlay())
+        {
+            return 0;
+        }
+        std::vector<uint8_t> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        size_t shown = 0;
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4)
+        {
+            shown += pixels[at + 2] > 200 && pixels[at] < 140 && pixels[at + 1] < 140 ? 1 : 0;
+        }
+        return shown;
+    }
+
     // The cursor in the middle of the window steers straight on.
     void CentreCursor()
     {
@@ -198,12 +219,31 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
 
     // Start is selected first; its launch ends by wanting the stage, which
     // the level manager switches to.
+    // The launch's turn and flight go a step a frame, its light, tilt and
+    // door by the clock: about a thousand frames at this step, and the
+    // switch itself costs none.
     InputSeam::PressKey("enter");
     Frame();
     InputSeam::ReleaseKey("enter");
     CentreCursor();
-    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "Level1S1"; }, 30.0f))
-        << "the launch never ended";
+    int launchFrames = 0;
+    bool warpShot = false;
+    ASSERT_TRUE(RunUntil([this, &launchFrames, &warpShot] {
+        ++launchFrames;
+        GameObject* const warp = GetFactory()->FindGameObject("WarpUI");
+        if (!warpShot && warp != nullptr && warp->GetComponent<Transform>()->m_position.y == 0.0f)
+        {
+            EXPECT_GT(Screenshot("ZQ_MainMenu_warp"), cFewColours);
+            warpShot = true;
+        }
+        return GetFactory()->GetCurrentSceneName() == "Level1S1";
+    }, 30.0f)) << "the launch never ended";
+    EXPECT_TRUE(warpShot);
+    EXPECT_LT(launchFrames, 1100);
+    // The frame of the switch put the loading overlay on the screen while
+    // the stage loaded.
+    EXPECT_TRUE(graphics::GetInstance().frameRecord.loadingOverlay);
+    EXPECT_GT(LoadingOverlayPixels(), 100u);
     EXPECT_EQ(PlayCount("Btn_start_pressed"), 1);
     EXPECT_EQ(PlayCount("launch_countdown"), 1);
     EXPECT_EQ(PlayCount("launch_blast_off"), 1);
@@ -232,13 +272,25 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
         player->GetComponent<Targetter>()->trackedIDs.push_back(fighter->id);
     }
     const size_t fighters = Live("AI_Fighter").size();
+    // The bullets glow: they are drawn unlit, in the transparent pass.
     InputSeam::PressMouseButton("left");
+    size_t glowingShots = 0;
     for (int frame = 0; frame < cFramesPerSecond; ++frame)
     {
         SteerFor("AI_Fighter");
         Frame();
+        // The frame's tail may have destroyed what the record holds: the
+        // entries are matched with the live bullets, not read.
+        const std::vector<GameObject*>& unlit = graphics::GetInstance().frameRecord.transparents;
+        const std::vector<GameObject*> bullets = Live("KineticProjectile");
+        glowingShots = std::max(glowingShots, static_cast<size_t>(std::count_if(unlit.begin(), unlit.end(),
+            [&bullets](GameObject* const object) {
+                return std::find(bullets.begin(), bullets.end(), object) != bullets.end();
+            })));
     }
+    EXPECT_GT(Screenshot("Level1S1_firing"), cFewColours);
     InputSeam::ReleaseMouseButton("left");
+    EXPECT_GT(glowingShots, 2u);
     EXPECT_GT(PlayCount("KF_ALT"), 5);
     const auto selectLaser = [this] {
         InputSeam::PressKey("2");

@@ -7,6 +7,7 @@
 #include "player/CommonShipSys.h"
 #include "player/Targetter.h"
 #include "factory/graphics/Graphics.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "platform/InputSeam.h"
 #include "runtime/LevelManager.h"
 #include "runtime/PauseMenuSystem.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -220,9 +222,21 @@ TEST_F(CommittedContentInPlay, TheMainMenuLaunchesTheFirstStageWithNoMissingCont
     tap("enter");
     tap("esc");
     RunFrames(1);
+    // The warp flash stays off the screen until the launch's last stretch,
+    // and then covers its centre until the stage is asked for.
+    const auto warpShows = [this] {
+        GameObject* const warp = Find("WarpUI");
+        const SpriteComponent* const sprite = warp != nullptr ? warp->GetComponent<SpriteComponent>() : nullptr;
+        return sprite != nullptr && sprite->color.w > 0.0f &&
+               std::abs(warp->GetComponent<Transform>()->m_position.y) < 1.0f;
+    };
+    EXPECT_FALSE(warpShows());
     tap("down");
     tap("enter");
+    EXPECT_LT(RunUntil([&wanted, &warpShows] { return warpShows() || wanted == "Level1S1"; }, 64 * 30), 64 * 30);
+    EXPECT_NE(wanted, "Level1S1") << "the stage was asked for before the warp showed";
     EXPECT_LT(RunUntil([&wanted] { return wanted == "Level1S1"; }, 64 * 30), 64 * 30);
+    EXPECT_TRUE(warpShows());
     wanted = savedWanted;
     EXPECT_TRUE(Sounded("Btn_hover"));
     EXPECT_TRUE(Sounded("launch_countdown"));

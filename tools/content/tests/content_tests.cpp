@@ -277,6 +277,103 @@ TEST(CommittedTextures, EveryFileReadsAsDxt1OrDxt5WithPowerOfTwoSidesAndItsWhole
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
+// The mean colour, 0 to 255 a channel, of pixel rows of a DXT1 face's first
+// level: its first or last row, or all of them.
+enum class Rows
+{
+    First,
+    Last,
+    All
+};
+
+std::vector<double> MeanColour(const std::string& face, const Rows rows)
+{
+    std::vector<double> mean(3, 0.0);
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    DdsImage image;
+    if (!ReadWholeFile((cTextures / (face + ".dds")).c_str(), bytes, reason) ||
+        !ReadDds(bytes.data(), bytes.size(), 4096, image, reason) || std::string(image.format->name) != "DXT1")
+    {
+        ADD_FAILURE() << face << ": " << reason;
+        return mean;
+    }
+    const DdsLevel& level = image.levels.front();
+    const uint32_t across = (level.width + 3) / 4;
+    const uint32_t down = (level.height + 3) / 4;
+    int pixels = 0;
+    for (uint32_t blockRow = 0; blockRow < down; ++blockRow)
+    {
+        for (uint32_t block = 0; block < across; ++block)
+        {
+            const uint8_t* const at = bytes.data() + level.offset + (blockRow * across + block) * 8;
+            const int ends[2] = { at[0] | at[1] << 8, at[2] | at[3] << 8 };
+            double palette[4][3];
+            for (int end = 0; end < 2; ++end)
+            {
+                palette[end][0] = (ends[end] >> 11 & 31) * 255.0 / 31.0;
+                palette[end][1] = (ends[end] >> 5 & 63) * 255.0 / 63.0;
+                palette[end][2] = (ends[end] & 31) * 255.0 / 31.0;
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                const bool four = ends[0] > ends[1];
+                palette[2][c] = four ? (2.0 * palette[0][c] + palette[1][c]) / 3.0 : (palette[0][c] + palette[1][c]) / 2.0;
+                palette[3][c] = four ? (palette[0][c] + 2.0 * palette[1][c]) / 3.0 : 0.0;
+            }
+            for (uint32_t y = 0; y < 4; ++y)
+            {
+                const uint32_t row = blockRow * 4 + y;
+                if ((rows == Rows::First && row != 0) || (rows == Rows::Last && row != level.height - 1))
+                {
+                    continue;
+                }
+                for (uint32_t x = 0; x < 4; ++x)
+                {
+                    const int index = at[4 + y] >> (2 * x) & 3;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        mean[c] += palette[index][c];
+                    }
+                    ++pixels;
+                }
+            }
+        }
+    }
+    for (double& channel : mean)
+    {
+        channel /= std::max(pixels, 1);
+    }
+    return mean;
+}
+
+// The sky's solid top and bottom faces take the colours of the side edges
+// they meet, so neither shows as a wall of another colour.
+TEST(CommittedTextures, TheSkysTopAndBottomMatchTheEdgesOfItsSides)
+{
+    // The compression's rounding, and no more.
+    const double cSlack = 8.0;
+    struct Seam
+    {
+        const char* face;
+        Rows        sideRows;
+    };
+    for (const Seam& seam : { Seam{ "y_neg", Rows::Last }, Seam{ "y_pos", Rows::First } })
+    {
+        SCOPED_TRACE(seam.face);
+        const std::vector<double> cap = MeanColour(seam.face, Rows::All);
+        for (const char* const side : { "x_pos", "x_neg", "z_pos", "z_neg" })
+        {
+            SCOPED_TRACE(side);
+            const std::vector<double> edge = MeanColour(side, seam.sideRows);
+            for (int c = 0; c < 3; ++c)
+            {
+                EXPECT_NEAR(cap[c], edge[c], cSlack) << "channel " << c;
+            }
+        }
+    }
+}
+
 TEST(CommittedModels, EveryModelFileReadsWithItsMeshes)
 {
     std::vector<fs::path> files;
