@@ -80,9 +80,12 @@ void PlayerShip(ContentBuilder& builder)
     camera->tag = "Player";
     camera->GetComponent<Transform>()->m_rotationAxis = ZVector3(180.0f, 0.0f, 0.0f);
     builder.Add<CameraComponent>(camera, "CameraComponent");
+    // The controller alone turns the ship: a knock from a fighter pushes the
+    // body but never sets it spinning, which nothing would ever stop.
     if (Rigidbody* const body = builder.Add<Rigidbody>(camera, "Rigidbody"))
     {
         body->useGravity = false;
+        body->freezeRot = ZVector3(1.0f, 1.0f, 1.0f);
     }
     builder.AddSphere(camera, 2.0f);
     if (CommonShipSys* const ship = builder.Add<CommonShipSys>(camera, "CommonShipSys"))

@@ -193,6 +193,39 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
     EXPECT_EQ(Output().find(": no "), std::string::npos) << Output();
 }
 
+// A fighter that rams the ship knocks it, as two spheres do, but the ship
+// keeps the heading its controller gives it: a still pointer flies on
+// straight after the knock.
+TEST_F(CommittedContentInPlay, AFighterRammingTheShipLeavesItsHeading)
+{
+    std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
+    std::ostringstream scene;
+    scene << in.rdbuf();
+    WriteScene("Level1S1", scene.str());
+    SetStep(1.0f / 64.0f);
+    ASSERT_TRUE(LoadScene("Level1S1"));
+    struct FollowTheSceneCamera
+    {
+        FollowTheSceneCamera() { graphics::GetInstance().SwitchCam(); }
+        ~FollowTheSceneCamera() { graphics::GetInstance().followSceneCamera = false; }
+    } const follow;
+    InputSeam::MoveMouse(cWidth / 2, cHeight / 2);
+    BeginPlay();
+    RunFrames(2);
+    Transform* const view = Find("MainCamera")->GetComponent<Transform>();
+    ASSERT_NE(view, nullptr);
+    const MathLib::ZVector3 heading = view->m_rotationAxis;
+
+    GameObject* const fighter = GetFactory()->FindGameObjects("AI_Fighter").front();
+    fighter->GetComponent<Transform>()->m_position = view->m_position + MathLib::ZVector3(1.0f, 1.0f, 1.0f);
+    fighter->GetComponent<Rigidbody>()->velocity = MathLib::ZVector3(-20.0f, -20.0f, -20.0f);
+    RunFrames(64);
+    EXPECT_NEAR(view->m_rotationAxis.x, heading.x, 0.01f);
+    EXPECT_NEAR(view->m_rotationAxis.y, heading.y, 0.01f);
+    EXPECT_NEAR(view->m_rotationAxis.z, heading.z, 0.01f);
+    EXPECT_EQ(Find("MainCamera")->GetComponent<Rigidbody>()->angularVelocity.Length(), 0.0f);
+}
+
 // The main menu on the harness: every name its behaviour looks up is in the
 // scene or the menu prefabs; settings opens and closes, and start's launch
 // ends by wanting the first stage.
