@@ -81,7 +81,6 @@ void graphics::Render(float dt)
     MarkPass("particles and trails");
     RenderParticles(frameLists.emitters, dt);
     RenderTrails(frameLists.trails, dt);
-    MarkPass("post-processing");
     PostProcess();
     MarkPass("debug lines");
     DrawDebugLinePass();

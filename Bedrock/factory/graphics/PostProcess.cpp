@@ -37,6 +37,7 @@ void graphics::PostProcess()
     }
     glViewport(0, 0, renderWidth, renderHeight);
 
+    MarkPass("post: bright pass");
     const Shader& copy = programs["Copy"];
     copy.Use();
     glBindFramebuffer(GL_FRAMEBUFFER, copyFBO);
@@ -47,12 +48,15 @@ void graphics::PostProcess()
 
     const Shader& blur = programs["blur"];
     blur.Use();
+    MarkPass("post: flare blur");
     Blur(*this, blur, blurFBO, blurTex, copyTex);
+    MarkPass("post: glow blur");
     Blur(*this, blur, blur2FBO, blur2Tex, brightTex);
 
     // Switched off, the ghosts last drawn stay in flareTex.
     if (LensFlare)
     {
+        MarkPass("post: ghosts");
         const Shader& ghost = programs["ghost"];
         glBindFramebuffer(GL_FRAMEBUFFER, flareFBO);
         ghost.Use();
@@ -66,6 +70,7 @@ void graphics::PostProcess()
         Shader::ResetTextureUnits();
     }
 
+    MarkPass("post: composite");
     const Shader& composite = programs["debug"];
     composite.Use();
     glViewport(0, 0, renderWidth, renderHeight);
@@ -77,6 +82,7 @@ void graphics::PostProcess()
     DrawQuad();
     Shader::ResetTextureUnits();
 
+    MarkPass("post: FXAA");
     const Shader& fxaa = programs["fxaa"];
     fxaa.Use();
     glViewport(0, 0, width, height);
@@ -89,6 +95,7 @@ void graphics::PostProcess()
     DrawQuad();
     Shader::ResetTextureUnits();
 
+    MarkPass("post: depth copy");
     // The scene's depth in the window hides debug lines behind geometry.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, hdrFBO);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
