@@ -244,6 +244,24 @@ TEST_F(FramePixels, GhostsStayAsDrawnOnceTheFlareGoesOffUntilTheTargetsAreMadeAg
     EXPECT_EQ(Sum(At(cleared, 1, 1)), 0);
 }
 
+// Nothing draws into the shadow target, so it is cleared once, when made,
+// and lights every surface in every frame after.
+TEST_F(FramePixels, TheShadowTargetHoldsTheFarPlaneFrameAfterFrame)
+{
+    Box("Box", ZVector3(), ZVector4(1.0f, 1.0f, 1.0f, 1.0f));
+    Lamp(ZVector3(0.0f, 0.0f, 3.0f), 1.5f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame();
+    }
+    const graphics& r = renderer();
+    std::vector<float> depth(static_cast<size_t>(r.shadowWidth) * static_cast<size_t>(r.shadowHeight));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTextureImage(r.shadowMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, static_cast<GLsizei>(depth.size() * sizeof(float)),
+                      depth.data());
+    EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
+}
+
 TEST_F(FramePixels, HiddenObjectsAreAbsent)
 {
     scene->Model(cCubeModel, CubeGeometry());
