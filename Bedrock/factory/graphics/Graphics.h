@@ -26,6 +26,7 @@
 #include <vector>
 
 class AnimationComponent;
+class BlurChain;
 class Component;
 class GameObject;
 class GraphicsComponent;
@@ -206,6 +207,11 @@ public:
     float               R_fxaaSpanMax = 8.0f;
     float               R_fxaaReduceMin = 1.0f / 128.0f;
     float               R_fxaaReduceMul = 1.0f / 8.0f;
+    // The bright pass, the blurs and the ghosts at half the render size,
+    // each blur in one pass a direction that blurs as far as the eight of
+    // the full-size chain: what they hold is blurred, so smaller texels add
+    // nothing. False draws the chain at the render size, eight passes a blur.
+    bool                halfSizeBloom = true;
 
     // One particle system per emitter, matched by id; ids from 1.
     std::vector<std::unique_ptr<ParticleSystem>> particleSystems;
@@ -286,6 +292,8 @@ public:
     uint32_t            blurTex[2] = {};
     uint32_t            blur2FBO[2] = {};
     uint32_t            blur2Tex[2] = {};
+    // Reads the full-size sources of the reduced blurs with linear filtering.
+    uint32_t            bloomSampler = 0;
     uint32_t            compositeFBO = 0;
     uint32_t            compositeTex = 0;
     uint32_t            maskFBO = 0;
@@ -386,6 +394,7 @@ private:
     void                DrawTransparents();
     void                DrawLightVolumes();
     void                PostProcess();
+    void                Blur(const Shader& program, const BlurChain& chain, uint32_t source, uint32_t sourceSampler);
     void                DrawDebugLinePass();
     void                EndFrame();
     // The direct draw of an opaque model mesh with the "anim" program.

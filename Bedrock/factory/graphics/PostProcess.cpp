@@ -5,28 +5,59 @@
 namespace
 {
 
-const int cBlurPasses = 8;
+// Passes of one blur: four a direction at the render size. At half size a
+// pass's taps are twice as far apart in the picture, which blurs four times
+// the variance, so one a direction reaches as far as the four did.
+const int cFullSizeBlurPasses = 8;
+const int cHalfSizeBlurPasses = 2;
+// Texture units a post-processing pass binds at most.
+const int cPassUnits = 4;
 
-// Eight alternating passes, horizontal first, from source; the result is in
+// Binds texture to name like SetTexture, read through sampler (0: the
+// texture's own filtering).
+void SetSampled(const Shader& program, const char* name, uint32_t texture, uint32_t sampler)
+{
+    const GLuint unit = static_cast<GLuint>(Shader::nextTextureUnit);
+    program.SetTexture(name, texture);
+    glBindSampler(unit, sampler);
+}
+
+// The full-screen quad, then the pass's units back to plain textures.
+void DrawPass(const graphics& renderer)
+{
+    glBindVertexArray(renderer.quadVAO);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindSamplers(0, cPassUnits, nullptr);
+    Shader::ResetTextureUnits();
+}
+
+}
+
+// The two targets of one blur.
+class BlurChain
+{
+public:
+    const uint32_t* frameBuffers;
+    const uint32_t* textures;
+};
+
+// Alternating passes, horizontal first, from source; the result is in
 // textures[0], the texture written last.
-void Blur(const graphics& renderer, const Shader& program, const uint32_t frameBuffers[2],
-                 const uint32_t textures[2], uint32_t source)
+void graphics::Blur(const Shader& program, const BlurChain& chain, uint32_t source, uint32_t sourceSampler)
 {
     bool horizontal = true;
     bool first = true;
-    for (int pass = 0; pass < cBlurPasses; ++pass)
+    const int passes = halfSizeBloom ? cHalfSizeBlurPasses : cFullSizeBlurPasses;
+    for (int pass = 0; pass < passes; ++pass)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffers[horizontal ? 1 : 0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, chain.frameBuffers[horizontal ? 1 : 0]);
         program.SetBool("horizontal", horizontal);
-        program.SetTexture("image", first ? source : textures[horizontal ? 0 : 1]);
-        glBindVertexArray(renderer.quadVAO);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        Shader::ResetTextureUnits();
+        SetSampled(program, "image", first ? source : chain.textures[horizontal ? 0 : 1], first ? sourceSampler : 0);
+        DrawPass(*this);
         horizontal = !horizontal;
         first = false;
     }
-}
-
 }
 
 void graphics::PostProcess()
@@ -35,25 +66,36 @@ void graphics::PostProcess()
     {
         return;
     }
-    glViewport(0, 0, renderWidth, renderHeight);
-
-    MarkPass("post: bright pass");
-    const Shader& copy = programs["Copy"];
-    copy.Use();
-    glBindFramebuffer(GL_FRAMEBUFFER, copyFBO);
-    copy.SetTexture("image", hdrColorTex);
-    copy.SetFloat("FlareThreshold", FlareThreshold);
-    DrawQuad();
-    Shader::ResetTextureUnits();
-
+    // The bright pass, the blurs and the ghosts draw at half size; what
+    // they read at another size is read filtered, so each texel averages
+    // the full-size texels it covers.
+    const int reducedWidth = halfSizeBloom ? (renderWidth + 1) / 2 : renderWidth;
+    const int reducedHeight = halfSizeBloom ? (renderHeight + 1) / 2 : renderHeight;
+    const uint32_t filtered = halfSizeBloom ? bloomSampler : 0;
     const Shader& blur = programs["blur"];
-    blur.Use();
-    MarkPass("post: flare blur");
-    Blur(*this, blur, blurFBO, blurTex, copyTex);
-    MarkPass("post: glow blur");
-    Blur(*this, blur, blur2FBO, blur2Tex, brightTex);
 
-    // Switched off, the ghosts last drawn stay in flareTex.
+    // The bright pass and its blur feed the ghosts alone: switched off, the
+    // ghosts last drawn stay in flareTex and neither is needed.
+    glViewport(0, 0, reducedWidth, reducedHeight);
+    if (LensFlare)
+    {
+        MarkPass("post: bright pass");
+        const Shader& copy = programs["Copy"];
+        copy.Use();
+        glBindFramebuffer(GL_FRAMEBUFFER, copyFBO);
+        copy.SetTexture("image", hdrColorTex);
+        copy.SetFloat("FlareThreshold", FlareThreshold);
+        DrawPass(*this);
+
+        MarkPass("post: flare blur");
+        blur.Use();
+        Blur(blur, BlurChain{ blurFBO, blurTex }, copyTex, filtered);
+    }
+
+    MarkPass("post: glow blur");
+    blur.Use();
+    Blur(blur, BlurChain{ blur2FBO, blur2Tex }, brightTex, filtered);
+
     if (LensFlare)
     {
         MarkPass("post: ghosts");
@@ -66,8 +108,7 @@ void graphics::PostProcess()
         ghost.SetFloat("uGhostDispersal", uGhostDispersal);
         ghost.SetFloat("uHaloWidth", uHaloWidth);
         ghost.SetFloat("uDistortion", uDistortion);
-        DrawQuad();
-        Shader::ResetTextureUnits();
+        DrawPass(*this);
     }
 
     MarkPass("post: composite");
@@ -77,10 +118,9 @@ void graphics::PostProcess()
     glBindFramebuffer(GL_FRAMEBUFFER, compositeFBO);
     composite.SetTexture("image", hdrColorTex);
     composite.SetTexture("bright", blur2Tex[0]);
-    composite.SetTexture("uLensFlareTex", flareTex);
+    SetSampled(composite, "uLensFlareTex", flareTex, filtered);
     composite.SetFloat("LensAlpha", LensAlpha);
-    DrawQuad();
-    Shader::ResetTextureUnits();
+    DrawPass(*this);
 
     MarkPass("post: FXAA");
     const Shader& fxaa = programs["fxaa"];
@@ -92,8 +132,7 @@ void graphics::PostProcess()
     fxaa.SetFloat("R_fxaaSpanMax", R_fxaaSpanMax);
     fxaa.SetFloat("R_fxaaReduceMin", R_fxaaReduceMin);
     fxaa.SetFloat("R_fxaaReduceMul", R_fxaaReduceMul);
-    DrawQuad();
-    Shader::ResetTextureUnits();
+    DrawPass(*this);
 
     MarkPass("post: depth copy");
     // The scene's depth in the window hides debug lines behind geometry.
