@@ -48,14 +48,13 @@ void main()
     float haloWeight = pow(max(1.0 - length(vec2(0.5) - haloUv) / 0.70710678, 0.0), 5.0);
     // Into a smaller target, the halo is the mean over the full-size texels
     // one texel covers, each cut at 1 first, so thin bright lines keep theirs.
-    vec2 imageTexel = 1.0 / vec2(textureSize(image, 0));
     int span = max(int(round(float(textureSize(image, 0).x) * abs(dFdx(vTexCoord.x)))), 1);
     vec3 halo = vec3(0.0);
     for (int y = 0; y < span; ++y)
     {
         for (int x = 0; x < span; ++x)
         {
-            vec2 offset = (vec2(float(x), float(y)) + 0.5 - 0.5 * float(span)) * imageTexel;
+            vec2 offset = (vec2(float(x), float(y)) + 0.5 - 0.5 * float(span)) * texel;
             halo += max(Distorted(image, haloUv + offset, direction, spread) - vec3(1.0), vec3(0.0));
         }
     }
