@@ -9,13 +9,13 @@
 // case is one entry of the table in main: a scene builder and the sizes.
 //
 // First, in a process of its own, each built stage runs in the program's own
-// frame (the game build, full screen, rendering at 1600 by 900 once loaded)
-// for 600 frames at the fixed step of 1/64 s (FRAME_BENCH_FRAMES changes
-// it): mean and worst frame time against the 16.7 ms budget, then every
-// pass of the stage's frame, each timed with the GPU waited for, over a
-// shorter run, then the stage held still: its Render against a bare loop of
-// the same draws (meshes, one lighting pass, the sky, one full-screen pass
-// into the window, the same 2D overlay).
+// frame (the game build, full screen, rendering at 1600 by 900 once loaded,
+// or at FRAME_BENCH_SIZE) for 600 frames at the fixed step of 1/64 s
+// (FRAME_BENCH_FRAMES changes it): mean and worst frame time against the
+// 16.7 ms budget, then every pass of the stage's frame, each timed with the
+// GPU waited for, over a shorter run, then the stage held still: its Render
+// against a bare loop of the same draws (meshes, one lighting pass, the sky,
+// one full-screen pass into the window, the same 2D overlay).
 
 #include "Compare.h"
 
@@ -274,6 +274,23 @@ const int cStageFrames = 600;
 const int cPassFrames = 120;
 const double cBudgetMs = 16.7;
 
+// FRAME_BENCH_SIZE=1280x720 runs the stages in a window of that size,
+// rendering at it once loaded, as the settings menu's resolutions do; the
+// default is 1600 by 900.
+void StageSize(int& width, int& height)
+{
+    width = 1600;
+    height = 900;
+    const char* const size = std::getenv("FRAME_BENCH_SIZE");
+    int w = 0;
+    int h = 0;
+    if (size != nullptr && std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+    {
+        width = w;
+        height = h;
+    }
+}
+
 // The program's run tree over the repository's content: a copy of the
 // resources (a crash's recovery writes into them), the rest linked.
 class StageTree
@@ -291,7 +308,10 @@ public:
         }
         fs::create_directory_symlink(source / "assets", root / "Sandtable" / "assets");
         fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
-        std::ofstream(root / "Sandtable" / "config.cfg") << "1600 900 0\n";
+        int width = 0;
+        int height = 0;
+        StageSize(width, height);
+        std::ofstream(root / "Sandtable" / "config.cfg") << width << " " << height << " 0\n";
         Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
         fs::current_path(root / "Sandtable");
     }
@@ -577,6 +597,13 @@ int MeasureStages()
         {
             std::printf("%-14s not reached\n", stage);
             continue;
+        }
+        int width = 0;
+        int height = 0;
+        StageSize(width, height);
+        if (renderWidth != width || renderHeight != height)
+        {
+            graphics::GetInstance().ChangeResolution(width, height);
         }
         std::vector<double> frames;
         for (int frame = 0; frame < stageFrames; ++frame)
