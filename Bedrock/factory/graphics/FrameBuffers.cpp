@@ -122,6 +122,15 @@ void graphics::CreateFrameBuffers()
         }
     }
 
+    glGenFramebuffers(2, bloomFBO);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomFBO[i]);
+        Attach(GL_COLOR_ATTACHMENT0, blurTex[i]);
+        Attach(GL_COLOR_ATTACHMENT1, blur2Tex[i]);
+        const GLenum both[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
+        glDrawBuffers(2, both);
+    }
     glGenSamplers(1, &bloomSampler);
     glSamplerParameteri(bloomSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(bloomSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -166,6 +175,8 @@ void graphics::CleanUp()
         Delete(blurFBO[i], blurTex[i]);
         Delete(blur2FBO[i], blur2Tex[i]);
     }
+    glDeleteFramebuffers(2, bloomFBO);
+    bloomFBO[0] = bloomFBO[1] = 0;
     glDeleteSamplers(1, &bloomSampler);
     bloomSampler = 0;
 }

@@ -34,26 +34,40 @@ void DrawPass(const graphics& renderer)
 
 }
 
-// The two targets of one blur.
+// One blur: its two targets, its source and the sampler the first pass
+// reads the source through (0: the source's own filtering).
 class BlurChain
 {
 public:
     const uint32_t* frameBuffers;
     const uint32_t* textures;
+    uint32_t        source;
+    uint32_t        sourceSampler;
 };
 
-// Alternating passes, horizontal first, from source; the result is in
-// textures[0], the texture written last.
-void graphics::Blur(const Shader& program, const BlurChain& chain, uint32_t source, uint32_t sourceSampler)
+// Alternating passes, horizontal first; the result is in textures[0], the
+// texture written last. With second, both blurs are drawn in the same
+// passes into bloomFBO.
+void graphics::Blur(const Shader& program, const BlurChain& chain, const BlurChain* second)
 {
     bool horizontal = true;
     bool first = true;
     const int passes = halfSizeBloom ? cHalfSizeBlurPasses : cFullSizeBlurPasses;
+    const uint32_t* const frameBuffers = second != nullptr ? bloomFBO : chain.frameBuffers;
+    program.SetBool("paired", second != nullptr);
     for (int pass = 0; pass < passes; ++pass)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, chain.frameBuffers[horizontal ? 1 : 0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffers[horizontal ? 1 : 0]);
         program.SetBool("horizontal", horizontal);
-        SetSampled(program, "image", first ? source : chain.textures[horizontal ? 0 : 1], first ? sourceSampler : 0);
+        for (const BlurChain* blur : { &chain, second })
+        {
+            if (blur != nullptr)
+            {
+                SetSampled(program, blur == &chain ? "image" : "image2",
+                           first ? blur->source : blur->textures[horizontal ? 0 : 1],
+                           first ? blur->sourceSampler : 0);
+            }
+        }
         DrawPass(*this);
         horizontal = !horizontal;
         first = false;
@@ -86,15 +100,26 @@ void graphics::PostProcess()
         copy.SetTexture("image", hdrColorTex);
         copy.SetFloat("FlareThreshold", FlareThreshold);
         DrawPass(*this);
-
-        MarkPass("post: flare blur");
-        blur.Use();
-        Blur(blur, BlurChain{ blurFBO, blurTex }, copyTex, filtered);
     }
 
-    MarkPass("post: glow blur");
+    const BlurChain flare{ blurFBO, blurTex, copyTex, filtered };
+    const BlurChain glow{ blur2FBO, blur2Tex, brightTex, filtered };
     blur.Use();
-    Blur(blur, BlurChain{ blur2FBO, blur2Tex }, brightTex, filtered);
+    if (LensFlare && halfSizeBloom)
+    {
+        MarkPass("post: flare and glow blur");
+        Blur(blur, flare, &glow);
+    }
+    else
+    {
+        if (LensFlare)
+        {
+            MarkPass("post: flare blur");
+            Blur(blur, flare, nullptr);
+        }
+        MarkPass("post: glow blur");
+        Blur(blur, glow, nullptr);
+    }
 
     if (LensFlare)
     {

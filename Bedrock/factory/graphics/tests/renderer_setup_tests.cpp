@@ -59,6 +59,10 @@ std::vector<Target> Targets(const graphics& r)
         { "blur 1", r.blurFBO[1], GL_COLOR_ATTACHMENT0, r.blurTex[1], GL_RGB16F, false, true },
         { "blur2 0", r.blur2FBO[0], GL_COLOR_ATTACHMENT0, r.blur2Tex[0], GL_RGB16F, false, true },
         { "blur2 1", r.blur2FBO[1], GL_COLOR_ATTACHMENT0, r.blur2Tex[1], GL_RGB16F, false, true },
+        { "bloom 0 colour 0", r.bloomFBO[0], GL_COLOR_ATTACHMENT0, r.blurTex[0], GL_RGB16F, false, true },
+        { "bloom 0 colour 1", r.bloomFBO[0], GL_COLOR_ATTACHMENT1, r.blur2Tex[0], GL_RGB16F, false, true },
+        { "bloom 1 colour 0", r.bloomFBO[1], GL_COLOR_ATTACHMENT0, r.blurTex[1], GL_RGB16F, false, true },
+        { "bloom 1 colour 1", r.bloomFBO[1], GL_COLOR_ATTACHMENT1, r.blur2Tex[1], GL_RGB16F, false, true },
         { "composite", r.compositeFBO, GL_COLOR_ATTACHMENT0, r.compositeTex, GL_RGBA8, false },
         { "mask", r.maskFBO, GL_COLOR_ATTACHMENT0, r.maskTex, GL_RGBA8, true },
     };
