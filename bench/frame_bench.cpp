@@ -9,10 +9,13 @@
 // case is one entry of the table in main: a scene builder and the sizes.
 //
 // First, in a process of its own, each built stage runs in the program's own
-// frame (the game build, full screen, rendering at 1600 by 900 once loaded)
-// for 600 frames at the fixed step of 1/64 s: mean and worst frame time
-// against the 16.7 ms budget, then the passes of the slowest stage, each
-// timed with the GPU waited for, over a shorter run.
+// frame (the game build, full screen, rendering at 1600 by 900 once loaded,
+// or at FRAME_BENCH_SIZE) for 600 frames at the fixed step of 1/64 s
+// (FRAME_BENCH_FRAMES changes it): mean and worst frame time against the
+// 16.7 ms budget, then every pass of the stage's frame, each timed with the
+// GPU waited for, over a shorter run, then the stage held still: its Render
+// against a bare loop of the same draws (meshes, one lighting pass, the sky,
+// one full-screen pass into the window, the same 2D overlay).
 
 #include "Compare.h"
 
@@ -22,9 +25,11 @@
 
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/PrimitiveShapes.h"
+#include "factory/graphics/components/GraphicsComponent.h"
 #include "factory/graphics/components/LightComponent.h"
 #include "factory/graphics/components/MaterialComponent.h"
 #include "factory/graphics/components/MeshComponent.h"
+#include "factory/graphics/components/SpriteComponent.h"
 #include "platform/SystemWindow.h"
 #include "runtime/Factory.h"
 #include "runtime/LevelManager.h"
@@ -49,6 +54,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -268,6 +274,23 @@ const int cStageFrames = 600;
 const int cPassFrames = 120;
 const double cBudgetMs = 16.7;
 
+// FRAME_BENCH_SIZE=1280x720 runs the stages in a window of that size,
+// rendering at it once loaded, as the settings menu's resolutions do; the
+// default is 1600 by 900.
+void StageSize(int& width, int& height)
+{
+    width = 1600;
+    height = 900;
+    const char* const size = std::getenv("FRAME_BENCH_SIZE");
+    int w = 0;
+    int h = 0;
+    if (size != nullptr && std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+    {
+        width = w;
+        height = h;
+    }
+}
+
 // The program's run tree over the repository's content: a copy of the
 // resources (a crash's recovery writes into them), the rest linked.
 class StageTree
@@ -285,7 +308,10 @@ public:
         }
         fs::create_directory_symlink(source / "assets", root / "Sandtable" / "assets");
         fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
-        std::ofstream(root / "Sandtable" / "config.cfg") << "1600 900 0\n";
+        int width = 0;
+        int height = 0;
+        StageSize(width, height);
+        std::ofstream(root / "Sandtable" / "config.cfg") << width << " " << height << " 0\n";
         Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
         fs::current_path(root / "Sandtable");
     }
@@ -328,12 +354,12 @@ bool ReachStage(Application& application, const char* stage)
 // The passes of the stage's frame and the rest of the frame (behaviours,
 // physics, input, sound, the level manager, the swap and the flush), most
 // expensive first, in milliseconds a frame.
-std::vector<std::pair<std::string, double>> PassCosts(Application& application)
+std::vector<std::pair<std::string, double>> PassCosts(Application& application, int frames)
 {
     std::map<std::string, double> seconds;
     graphics::GetInstance().passSeconds = &seconds;
     double total = 0.0;
-    for (int frame = 0; frame < cPassFrames; ++frame)
+    for (int frame = 0; frame < frames; ++frame)
     {
         total += TimedFrame(application);
     }
@@ -342,12 +368,202 @@ std::vector<std::pair<std::string, double>> PassCosts(Application& application)
     double passes = 0.0;
     for (const auto& [name, spent] : seconds)
     {
-        costs.emplace_back(name, spent * 1000.0 / cPassFrames);
+        costs.emplace_back(name, spent * 1000.0 / frames);
         passes += spent * 1000.0;
     }
-    costs.emplace_back("outside the render (behaviours, physics, swap, flush)", (total - passes) / cPassFrames);
+    costs.emplace_back("outside the render (behaviours, physics, swap, flush)", (total - passes) / frames);
     std::sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return costs;
+}
+
+// A mesh entry as the bare loop draws it.
+class BareDraw
+{
+public:
+    unsigned    vao = 0;
+    GLsizei     count = 0;
+    const void* offset = nullptr;
+    GLint       baseVertex = 0;
+    ZMatrix4    world;
+};
+
+// The least a renderer must do for the stage's picture, from what the last
+// frame drew: its meshes into the G-buffer with "anim" (locations looked up
+// once, one matrix a draw), its instance batches in one draw each, its
+// primitives, one lighting pass, the sky, one full-screen pass into the
+// window and the same 2D overlay; then the GPU waited for.
+class BareStageLoop
+{
+public:
+    explicit BareStageLoop(graphics& renderer)
+        : renderer(renderer)
+    {
+        const FrameRecord& record = renderer.frameRecord;
+        for (const MeshDraw& mesh : record.meshes)
+        {
+            const SceneFBX& model = renderer.scenes[static_cast<unsigned>(mesh.model)];
+            Transform* const transform = mesh.object->GetComponent<Transform>();
+            if (mesh.entry < 0 || static_cast<size_t>(mesh.entry) >= model.entries.size() || transform == nullptr)
+            {
+                continue;
+            }
+            const MeshEntry& entry = model.entries[static_cast<size_t>(mesh.entry)];
+            draws.push_back(BareDraw{ model.vao, static_cast<GLsizei>(entry.numIndices),
+                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(entry.baseIndex) * 4u),
+                                      static_cast<GLint>(entry.baseVertex), transform->ApplyTRS() });
+        }
+        for (const auto& [id, component] : GetFactory()->GetComponentMap()["MeshComponent"])
+        {
+            const MeshComponent* const mesh = dynamic_cast<const MeshComponent*>(component);
+            if (mesh != nullptr && mesh->m_isInstance && mesh->owner != nullptr && mesh->owner->GetActiveState() != 0)
+            {
+                batches[{ mesh->m_SceneID, mesh->m_MeshEntryID }].push_back(
+                    mesh->owner->GetComponent<Transform>()->ApplyTRS());
+            }
+        }
+        for (const PrimitiveDraw& primitive : record.primitives)
+        {
+            for (const PrimitiveMesh& part : renderer.primitiveMeshes[primitive.mesh])
+            {
+                primitives.push_back(BareDraw{ part.vao, part.indexCount, nullptr, 0,
+                                               primitive.object->GetComponent<Transform>()->ApplyTRS() });
+            }
+        }
+        for (const auto& [id, component] : GetFactory()->GetComponentMap()["SpriteComponent"])
+        {
+            sprites.push_back(dynamic_cast<SpriteComponent*>(component));
+        }
+    }
+
+    void Frame()
+    {
+        static const GLenum attachments[7] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
+                                               GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5,
+                                               GL_COLOR_ATTACHMENT6 };
+        graphics& r = renderer;
+        glViewport(0, 0, renderWidth, renderHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.gBufferFBO);
+        glDrawBuffers(7, attachments);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        const Shader& anim = r.programs["anim"];
+        anim.Use();
+        anim.SetMat4("viewMat", r.view);
+        anim.SetMat4("projMat", r.projection);
+        anim.SetMat4("uvScaleMat", ZMatrix4::cIdentity);
+        anim.SetInt("hasAnimations", 0);
+        anim.SetVec4("color", 0.8f, 0.6f, 0.4f, 1.0f);
+        const GLint model = glGetUniformLocation(anim.ID, "modelMat");
+        for (const BareDraw& draw : draws)
+        {
+            glBindVertexArray(draw.vao);
+            glUniformMatrix4fv(model, 1, GL_FALSE, draw.world.ToFloats());
+            glDrawElementsBaseVertex(GL_TRIANGLES, draw.count, GL_UNSIGNED_INT, draw.offset, draw.baseVertex);
+        }
+        const Shader& instance = r.programs["instance"];
+        instance.Use();
+        for (const auto& [key, matrices] : batches)
+        {
+            r.scenes[static_cast<unsigned>(key.first)].RenderInstanced(static_cast<unsigned>(matrices.size()), r.view,
+                                                                       r.projection, matrices, key.second, instance);
+        }
+        const Shader& primitive = r.programs["deferredGeom2"];
+        primitive.Use();
+        primitive.SetMat4("projMat", r.projection);
+        for (const BareDraw& draw : primitives)
+        {
+            const ZMatrix4 modelView = r.view * draw.world;
+            primitive.SetMat4("mvMat", modelView);
+            primitive.SetMat4("normalMat", modelView.Inverted().Transposed());
+            primitive.SetMat4("modelMat", draw.world);
+            glBindVertexArray(draw.vao);
+            glDrawElements(GL_TRIANGLES, draw.count, GL_UNSIGNED_INT, nullptr);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, r.hdrFBO);
+        glDrawBuffers(2, attachments);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        const Shader& light = r.programs["deferredLight"];
+        light.Use();
+        light.SetInt("numLights", r.numLights);
+        light.SetTexture("colorTex", r.colorTex);
+        light.SetTexture("posTex", r.posTex);
+        light.SetTexture("nrmTex", r.nrmTex);
+        light.SetTexture("depthTex", r.depthTex);
+        light.SetTexture("shadowMap", r.shadowMap);
+        light.SetTexture("shadowCoords", r.shadowCoordsTex);
+        light.SetTexture("aoMetRoTex", r.aoMetRoTex);
+        light.SetCubeMap("texCube", r.skyboxTex);
+        light.SetMat4("viewMat", r.view);
+        glBindVertexArray(r.quadVAO);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        Shader::ResetTextureUnits();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        if (r.RenderSkybox)
+        {
+            r.DrawSkybox();
+            Shader::ResetTextureUnits();
+        }
+
+        glViewport(0, 0, r.width, r.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const Shader& post = r.programs["fxaa"];
+        post.Use();
+        post.SetTexture("R_filterTexture", r.hdrColorTex);
+        glBindVertexArray(r.quadVAO);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        Shader::ResetTextureUnits();
+        r.Render2D(sprites, 0.0f, r.projection, r.view);
+        glFinish();
+    }
+
+    graphics&                                      renderer;
+    std::vector<BareDraw>                          draws;
+    std::map<std::pair<int, int>, std::vector<ZMatrix4>> batches;
+    std::vector<BareDraw>                          primitives;
+    std::vector<SpriteComponent*>                  sprites;
+};
+
+// The stage held still: our Render against the bare loop of the same
+// draws, each the fastest of a few rounds (a shared machine only adds time).
+void CompareWithBareLoop(const char* stage)
+{
+    const int cRounds = 3;
+    const int cFrames = 10;
+    graphics& renderer = graphics::GetInstance();
+    RenderFrame();
+    BareStageLoop bare(renderer);
+    double ours = 1e30;
+    double theirs = 1e30;
+    for (int round = 0; round < cRounds; ++round)
+    {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < cFrames; ++frame)
+        {
+            RenderFrame();
+        }
+        ours = std::min(ours, Milliseconds(std::chrono::steady_clock::now() - start) / cFrames);
+        start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < cFrames; ++frame)
+        {
+            bare.Frame();
+        }
+        theirs = std::min(theirs, Milliseconds(std::chrono::steady_clock::now() - start) / cFrames);
+    }
+    std::printf("%-14s render %7.2f ms  bare loop %7.2f ms  (%zu meshes, %zu batches, %zu primitive parts)"
+                "  ours/theirs %.2f\n",
+                stage, ours, theirs, bare.draws.size(), bare.batches.size(), bare.primitives.size(), ours / theirs);
+}
+
+// FRAME_BENCH_FRAMES=120 shortens each stage's run.
+int StageFrames()
+{
+    const char* const frames = std::getenv("FRAME_BENCH_FRAMES");
+    const int count = frames != nullptr ? std::atoi(frames) : 0;
+    return count > 0 ? count : cStageFrames;
 }
 
 int MeasureStages()
@@ -365,9 +581,9 @@ int MeasureStages()
     GetFactory()->PushUndoState(1);
     PauseMenuSystem::GetInstance().pauseLocked = true;
 
-    std::printf("stage frames: %d fixed steps of 1/64 s each, the program's frame\n", cStageFrames);
-    const char* slowest = nullptr;
-    double slowestMean = 0.0;
+    const int stageFrames = StageFrames();
+    const int passFrames = std::min(cPassFrames, stageFrames);
+    std::printf("stage frames: %d fixed steps of 1/64 s each, the program's frame\n", stageFrames);
     // FRAME_BENCH_STAGES="Level1S3 Level1S3_2" times only those: a stage
     // costs minutes on the software renderer.
     const char* const only = std::getenv("FRAME_BENCH_STAGES");
@@ -382,8 +598,15 @@ int MeasureStages()
             std::printf("%-14s not reached\n", stage);
             continue;
         }
+        int width = 0;
+        int height = 0;
+        StageSize(width, height);
+        if (renderWidth != width || renderHeight != height)
+        {
+            graphics::GetInstance().ChangeResolution(width, height);
+        }
         std::vector<double> frames;
-        for (int frame = 0; frame < cStageFrames; ++frame)
+        for (int frame = 0; frame < stageFrames; ++frame)
         {
             frames.push_back(TimedFrame(application));
         }
@@ -392,25 +615,18 @@ int MeasureStages()
         {
             sum += spent;
         }
-        const double mean = sum / cStageFrames;
+        const double mean = sum / stageFrames;
         const double worst = *std::max_element(frames.begin(), frames.end());
         std::printf("%-14s %dx%d  mean %7.2f ms (%.2fx budget)  worst %7.2f ms (%.2fx budget)\n", stage,
                     renderWidth, renderHeight, mean, mean / cBudgetMs, worst, worst / cBudgetMs);
-        if (mean > slowestMean)
+        std::printf("  passes of %s (ms a frame over %d frames, GPU waited for after each pass):\n", stage,
+                    passFrames);
+        for (const auto& [name, spent] : PassCosts(application, passFrames))
         {
-            slowest = stage;
-            slowestMean = mean;
+            std::printf("    %-55s %7.2f\n", name.c_str(), spent);
         }
-    }
-    if (slowest != nullptr && ReachStage(application, slowest))
-    {
-        std::printf("most expensive in %s (ms a frame over %d frames, GPU waited for after each pass):\n", slowest,
-                    cPassFrames);
-        const std::vector<std::pair<std::string, double>> costs = PassCosts(application);
-        for (size_t i = 0; i < costs.size() && i < 3; ++i)
-        {
-            std::printf("  %zu. %-55s %7.2f\n", i + 1, costs[i].first.c_str(), costs[i].second);
-        }
+        CompareWithBareLoop(stage);
+        std::fflush(stdout);
     }
     std::fflush(stdout);
     return 0;

@@ -60,11 +60,15 @@ void graphics::CreateFrameBuffers()
 {
     const int w = renderWidth;
     const int h = renderHeight;
+    // The post-processing chain's own targets, at half size unless drawn
+    // at the render size.
+    const int reducedW = halfSizeBloom ? (w + 1) / 2 : w;
+    const int reducedH = halfSizeBloom ? (h + 1) / 2 : h;
     ActivateUnit(gBufferUnit);
     MakeStorage(colorTex, GL_RGBA16F, w, h);
     MakeStorage(aoMetRoTex, GL_RGB16F, w, h);
     MakeStorage(gBufferTex5, GL_RGB16F, w, h);
-    MakeStorage(flareTex, GL_RGBA16F, w, h);
+    MakeStorage(flareTex, GL_RGBA16F, reducedW, reducedH);
     ActivateUnit(gBufferUnit + 1);
     MakeStorage(posTex, GL_RGB32F, w, h);
     ActivateUnit(gBufferUnit + 2);
@@ -100,7 +104,7 @@ void graphics::CreateFrameBuffers()
     Attach(GL_COLOR_ATTACHMENT1, brightTex);
     Attach(GL_DEPTH_ATTACHMENT, depthTex);
 
-    MakeStorage(copyTex, GL_RGBA16F, w, h);
+    MakeStorage(copyTex, GL_RGBA16F, reducedW, reducedH);
     MakeFrameBuffer(copyFBO);
     Attach(GL_COLOR_ATTACHMENT0, copyTex);
 
@@ -113,10 +117,25 @@ void graphics::CreateFrameBuffers()
         {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBufferSets[set][i]);
             ActivateUnit(blurUnit + 1 + i);
-            MakeBlurImage(textureSets[set][i], w, h);
+            MakeBlurImage(textureSets[set][i], reducedW, reducedH);
             Attach(GL_COLOR_ATTACHMENT0, textureSets[set][i]);
         }
     }
+
+    glGenFramebuffers(2, bloomFBO);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloomFBO[i]);
+        Attach(GL_COLOR_ATTACHMENT0, blurTex[i]);
+        Attach(GL_COLOR_ATTACHMENT1, blur2Tex[i]);
+        const GLenum both[2] = { GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1 };
+        glDrawBuffers(2, both);
+    }
+    glGenSamplers(1, &bloomSampler);
+    glSamplerParameteri(bloomSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(bloomSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(bloomSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(bloomSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     ActivateUnit(gBufferUnit);
     MakeStorage(compositeTex, GL_RGBA8, w, h);
@@ -156,4 +175,8 @@ void graphics::CleanUp()
         Delete(blurFBO[i], blurTex[i]);
         Delete(blur2FBO[i], blur2Tex[i]);
     }
+    glDeleteFramebuffers(2, bloomFBO);
+    bloomFBO[0] = bloomFBO[1] = 0;
+    glDeleteSamplers(1, &bloomSampler);
+    bloomSampler = 0;
 }

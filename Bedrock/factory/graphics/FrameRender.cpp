@@ -81,7 +81,6 @@ void graphics::Render(float dt)
     MarkPass("particles and trails");
     RenderParticles(frameLists.emitters, dt);
     RenderTrails(frameLists.trails, dt);
-    MarkPass("post-processing");
     PostProcess();
     MarkPass("debug lines");
     DrawDebugLinePass();
@@ -166,7 +165,9 @@ void graphics::ClearShadowTarget()
     {
         return;
     }
-    // Nothing is drawn into the shadow map: it reads 1.0, lit, everywhere.
+    // Nothing is drawn into the shadow map: it keeps the 1.0 (lit) its
+    // creation cleared it to, and clearing the large map again every frame
+    // would only cost time.
     glViewport(0, 0, shadowWidth, shadowHeight);
     programs["shadowMap"].Use();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
@@ -175,7 +176,6 @@ void graphics::ClearShadowTarget()
     {
         std::printf("FB error, status: 0x%x\n", status);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void graphics::DrawSkyPass()

@@ -98,13 +98,15 @@ void graphics::GeometryPass()
     lightSpaceMatrix = Orthographic(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 100.5f) * lightView;
     if (gl)
     {
-        // "anim" goes last: it stays current for the object walk.
+        // "anim" goes last: it stays current for the object walk. What is
+        // the same for every mesh of the frame is set here, once.
         for (const char* name : { "deferredGeom", "deferredGeom2", "deferredGeomHeight", "anim" })
         {
             const Shader& program = programs[name];
             program.Use();
             program.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
         }
+        SetViewPos(programs["anim"], camera.Position);
     }
 
     transparentCount = 0;
@@ -221,8 +223,6 @@ void graphics::DrawMesh(GameObject* object, const MeshComponent& mesh, const Mat
     const Shader& program = programs["anim"];
     SetMaterial(program, material);
     program.SetMat4("uvScaleMat", uvScale);
-    SetViewPos(program, camera.Position);
-    program.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
     program.SetBool("GammaCorrect", material.GammaCorrect);
     scenes.find(static_cast<unsigned>(mesh.m_SceneID))
         ->second.Render(view, projection, world, mesh.m_MeshEntryID, program);
@@ -233,10 +233,11 @@ void graphics::DrawInstanceBatches()
 {
     const bool gl = HasContext();
     const Shader& program = programs["instance"];
-    if (gl)
+    if (gl && !instanceMatrices.empty())
     {
         program.Use();
         program.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
+        SetViewPos(program, camera.Position);
     }
     for (const auto& [model, entries] : instanceMatrices)
     {
@@ -277,8 +278,6 @@ void graphics::DrawInstanceBatches()
                 program.SetBool("GammaCorrect", material->GammaCorrect);
                 program.SetMat4("uvScaleMat", UVScale(material->m_uvScale));
             }
-            SetViewPos(program, camera.Position);
-            program.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
             scene.RenderInstanced(batch.count, view, projection, matrices, entry, program);
             Shader::ResetTextureUnits();
         }
@@ -291,6 +290,20 @@ void graphics::DrawInstanceBatches()
 void graphics::DrawPrimitives()
 {
     const bool gl = HasContext();
+    // Both programs take the frame's projection once; a program is made
+    // current only when the next primitive needs the other one.
+    const Shader* current = nullptr;
+    if (gl && !frameLists.graphicsComponents.empty())
+    {
+        const Shader& parallax = programs["deferredGeomHeight"];
+        parallax.Use();
+        parallax.SetMat4("projMat", projection);
+        SetViewPos(parallax, camera.Position);
+        const Shader& plain = programs["deferredGeom2"];
+        plain.Use();
+        plain.SetMat4("projMat", projection);
+        current = &plain;
+    }
     for (GraphicsComponent* const component : frameLists.graphicsComponents)
     {
         // Drawn whether or not its object is active.
@@ -313,7 +326,11 @@ void graphics::DrawPrimitives()
         }
         const GraphicsComponent& g = *component;
         const Shader& program = programs[g.m_parallax != 0 ? "deferredGeomHeight" : "deferredGeom2"];
-        program.Use();
+        if (current != &program)
+        {
+            program.Use();
+            current = &program;
+        }
         const ZMatrix4 uvScale = UVScale(g.m_uvScale);
         if (g.m_parallax != 0)
         {
@@ -331,9 +348,7 @@ void graphics::DrawPrimitives()
             program.SetMat4("mvMat", transform->m_modelViewMatrix);
             program.SetMat4("normalMat", transform->m_normalMatrix);
             program.SetMat4("modelMat", world);
-            program.SetMat4("projMat", projection);
             program.SetMat4("normalWorldMat", transform->m_worldNormalMatrix);
-            SetViewPos(program, camera.Position);
             program.SetMat4("uvScaleMat", uvScale);
         }
         else
@@ -354,7 +369,6 @@ void graphics::DrawPrimitives()
             program.SetMat4("mvMat", transform->m_modelViewMatrix);
             program.SetMat4("normalMat", transform->m_normalMatrix);
             program.SetMat4("modelMat", world);
-            program.SetMat4("projMat", projection);
             program.SetMat4("uvScaleMat", uvScale);
         }
         for (const PrimitiveMesh& part : mesh->second)

@@ -26,6 +26,7 @@
 #include <vector>
 
 class AnimationComponent;
+class BlurChain;
 class Component;
 class GameObject;
 class GraphicsComponent;
@@ -219,6 +220,12 @@ public:
     float               R_fxaaSpanMax = 8.0f;
     float               R_fxaaReduceMin = 1.0f / 128.0f;
     float               R_fxaaReduceMul = 1.0f / 8.0f;
+    // The bright pass, the blurs and the ghosts at half the render size,
+    // each blur in one pass a direction that blurs as far as the eight of
+    // the full-size chain, both blurs in the same two passes: what they
+    // hold is blurred, so smaller texels add nothing. False draws the chain
+    // at the render size, eight passes a blur.
+    bool                halfSizeBloom = true;
 
     // One particle system per emitter, matched by id; ids from 1.
     std::vector<std::unique_ptr<ParticleSystem>> particleSystems;
@@ -302,6 +309,11 @@ public:
     uint32_t            blurTex[2] = {};
     uint32_t            blur2FBO[2] = {};
     uint32_t            blur2Tex[2] = {};
+    // At half size both blurs run in the same passes: pass target i is
+    // blurTex[i] and blur2Tex[i] side by side.
+    uint32_t            bloomFBO[2] = {};
+    // Reads the full-size sources of the reduced blurs with linear filtering.
+    uint32_t            bloomSampler = 0;
     uint32_t            compositeFBO = 0;
     uint32_t            compositeTex = 0;
     uint32_t            maskFBO = 0;
@@ -404,6 +416,8 @@ private:
     void                DrawTransparents();
     void                DrawLightVolumes();
     void                PostProcess();
+    // One blur, or with second both in the same passes.
+    void                Blur(const Shader& program, const BlurChain& chain, const BlurChain* second);
     void                DrawDebugLinePass();
     void                EndFrame();
     // The direct draw of an opaque model mesh with the "anim" program.

@@ -134,6 +134,9 @@ void graphics::CreateShadowTarget()
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    // Cleared once here: nothing draws into it, so the frame never clears it.
+    const float farPlane = 1.0f;
+    glClearTexImage(shadowMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farPlane);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -104,6 +104,7 @@ void graphics::DrawLightVolumes()
     if (gl)
     {
         program.Use();
+        program.SetMat4("projMat", projection);
     }
     for (const LightComponent* const light : frameLists.lights)
     {
@@ -126,7 +127,6 @@ void graphics::DrawLightVolumes()
         const ZMatrix4 modelView = view * transform->ApplyTRS();
         program.SetMat4("mvMat", modelView);
         program.SetMat4("normalMat", modelView.Inverted().Transposed());
-        program.SetMat4("projMat", projection);
         program.SetVec4("color", light->m_diffuseIntensity.x, light->m_diffuseIntensity.y,
                         light->m_diffuseIntensity.z, light->m_diffuseIntensity.w);
         const PrimitiveMesh& first = mesh->second.front();

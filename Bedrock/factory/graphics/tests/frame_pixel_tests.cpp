@@ -244,6 +244,48 @@ TEST_F(FramePixels, GhostsStayAsDrawnOnceTheFlareGoesOffUntilTheTargetsAreMadeAg
     EXPECT_EQ(Sum(At(cleared, 1, 1)), 0);
 }
 
+// Only the ghosts read the bright pass and its blur: with the flare off
+// neither is drawn.
+TEST_F(FramePixels, WithTheFlareOffTheBrightPassAndItsBlurAreNotDrawn)
+{
+    Box("Box", ZVector3(), ZVector4(1.0f, 1.0f, 1.0f, 1.0f));
+    Lamp(ZVector3(0.0f, 0.0f, 3.0f), 20.0f);
+    const float marker[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
+    for (const uint32_t texture : { renderer().copyTex, renderer().blurTex[0], renderer().blurTex[1] })
+    {
+        glClearTexImage(texture, 0, GL_RGBA, GL_FLOAT, marker);
+    }
+    const std::vector<uint8_t> copy = ReadTexture(renderer().copyTex, 0);
+    const std::vector<uint8_t> blur = ReadTexture(renderer().blurTex[0], 0);
+    renderer().LensFlare = false;
+    Frame();
+    EXPECT_EQ(ReadTexture(renderer().copyTex, 0), copy);
+    EXPECT_EQ(ReadTexture(renderer().blurTex[0], 0), blur);
+
+    renderer().LensFlare = true;
+    Frame();
+    EXPECT_NE(ReadTexture(renderer().copyTex, 0), copy);
+    EXPECT_NE(ReadTexture(renderer().blurTex[0], 0), blur);
+}
+
+// Nothing draws into the shadow target, so it is cleared once, when made,
+// and lights every surface in every frame after.
+TEST_F(FramePixels, TheShadowTargetHoldsTheFarPlaneFrameAfterFrame)
+{
+    Box("Box", ZVector3(), ZVector4(1.0f, 1.0f, 1.0f, 1.0f));
+    Lamp(ZVector3(0.0f, 0.0f, 3.0f), 1.5f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame();
+    }
+    const graphics& r = renderer();
+    std::vector<float> depth(static_cast<size_t>(r.shadowWidth) * static_cast<size_t>(r.shadowHeight));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTextureImage(r.shadowMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, static_cast<GLsizei>(depth.size() * sizeof(float)),
+                      depth.data());
+    EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
+}
+
 TEST_F(FramePixels, HiddenObjectsAreAbsent)
 {
     scene->Model(cCubeModel, CubeGeometry());

@@ -36,6 +36,8 @@ struct Target
     uint32_t    texture;
     GLenum      format;
     bool        windowSized;
+    // The post-processing chain's own: half the render size, rounded up.
+    bool        reduced = false;
 };
 
 std::vector<Target> Targets(const graphics& r)
@@ -48,15 +50,19 @@ std::vector<Target> Targets(const graphics& r)
         { "gBuffer colour 4", r.gBufferFBO, GL_COLOR_ATTACHMENT4, r.aoMetRoTex, GL_RGB16F, false },
         { "gBuffer colour 5", r.gBufferFBO, GL_COLOR_ATTACHMENT5, r.gBufferTex5, GL_RGB16F, false },
         { "gBuffer depth", r.gBufferFBO, GL_DEPTH_ATTACHMENT, r.depthTex, GL_DEPTH_COMPONENT24, false },
-        { "flare", r.flareFBO, GL_COLOR_ATTACHMENT0, r.flareTex, GL_RGBA16F, false },
+        { "flare", r.flareFBO, GL_COLOR_ATTACHMENT0, r.flareTex, GL_RGBA16F, false, true },
         { "hdr colour 0", r.hdrFBO, GL_COLOR_ATTACHMENT0, r.hdrColorTex, GL_RGBA16F, false },
         { "hdr colour 1", r.hdrFBO, GL_COLOR_ATTACHMENT1, r.brightTex, GL_RGBA16F, false },
         { "hdr depth", r.hdrFBO, GL_DEPTH_ATTACHMENT, r.depthTex, GL_DEPTH_COMPONENT24, false },
-        { "copy", r.copyFBO, GL_COLOR_ATTACHMENT0, r.copyTex, GL_RGBA16F, false },
-        { "blur 0", r.blurFBO[0], GL_COLOR_ATTACHMENT0, r.blurTex[0], GL_RGB16F, false },
-        { "blur 1", r.blurFBO[1], GL_COLOR_ATTACHMENT0, r.blurTex[1], GL_RGB16F, false },
-        { "blur2 0", r.blur2FBO[0], GL_COLOR_ATTACHMENT0, r.blur2Tex[0], GL_RGB16F, false },
-        { "blur2 1", r.blur2FBO[1], GL_COLOR_ATTACHMENT0, r.blur2Tex[1], GL_RGB16F, false },
+        { "copy", r.copyFBO, GL_COLOR_ATTACHMENT0, r.copyTex, GL_RGBA16F, false, true },
+        { "blur 0", r.blurFBO[0], GL_COLOR_ATTACHMENT0, r.blurTex[0], GL_RGB16F, false, true },
+        { "blur 1", r.blurFBO[1], GL_COLOR_ATTACHMENT0, r.blurTex[1], GL_RGB16F, false, true },
+        { "blur2 0", r.blur2FBO[0], GL_COLOR_ATTACHMENT0, r.blur2Tex[0], GL_RGB16F, false, true },
+        { "blur2 1", r.blur2FBO[1], GL_COLOR_ATTACHMENT0, r.blur2Tex[1], GL_RGB16F, false, true },
+        { "bloom 0 colour 0", r.bloomFBO[0], GL_COLOR_ATTACHMENT0, r.blurTex[0], GL_RGB16F, false, true },
+        { "bloom 0 colour 1", r.bloomFBO[0], GL_COLOR_ATTACHMENT1, r.blur2Tex[0], GL_RGB16F, false, true },
+        { "bloom 1 colour 0", r.bloomFBO[1], GL_COLOR_ATTACHMENT0, r.blurTex[1], GL_RGB16F, false, true },
+        { "bloom 1 colour 1", r.bloomFBO[1], GL_COLOR_ATTACHMENT1, r.blur2Tex[1], GL_RGB16F, false, true },
         { "composite", r.compositeFBO, GL_COLOR_ATTACHMENT0, r.compositeTex, GL_RGBA8, false },
         { "mask", r.maskFBO, GL_COLOR_ATTACHMENT0, r.maskTex, GL_RGBA8, true },
     };
@@ -83,8 +89,11 @@ void ExpectTargets(const graphics& renderer, int renderW, int renderH)
                                                    GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
         EXPECT_EQ(static_cast<uint32_t>(attached), target.texture);
         EXPECT_EQ(TextureLevel(target.texture, GL_TEXTURE_INTERNAL_FORMAT), static_cast<GLint>(target.format));
-        EXPECT_EQ(TextureLevel(target.texture, GL_TEXTURE_WIDTH), target.windowSized ? renderer.width : renderW);
-        EXPECT_EQ(TextureLevel(target.texture, GL_TEXTURE_HEIGHT), target.windowSized ? renderer.height : renderH);
+        const int divisor = target.reduced && renderer.halfSizeBloom ? 2 : 1;
+        EXPECT_EQ(TextureLevel(target.texture, GL_TEXTURE_WIDTH),
+                  target.windowSized ? renderer.width : (renderW + divisor - 1) / divisor);
+        EXPECT_EQ(TextureLevel(target.texture, GL_TEXTURE_HEIGHT),
+                  target.windowSized ? renderer.height : (renderH + divisor - 1) / divisor);
     }
 }
 

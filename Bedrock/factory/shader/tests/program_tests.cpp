@@ -77,7 +77,7 @@ std::vector<Program> ProgramTable()
         { "debug", { { "image", S2 }, { "bright", S2 }, { "uLensFlareTex", S2 }, { "LensAlpha", F } }, QUAD, nullptr },
         { "ghost", { { "image", S2 }, { "bright", S2 }, { "uGhosts", I }, { "uGhostDispersal", F },
                      { "uHaloWidth", F }, { "uDistortion", F } }, QUAD, nullptr },
-        { "blur", { { "horizontal", B }, { "image", S2 } }, QUAD, nullptr },
+        { "blur", { { "horizontal", B }, { "image", S2 }, { "paired", B }, { "image2", S2 } }, QUAD, nullptr },
         { "lightVol", { { "mvMat", M }, { "normalMat", M }, { "projMat", M }, { "color", V4 } },
           { { "aPosition", 0 }, { "aNormal", 1 } }, nullptr },
         { "skyBox", { { "texCube", SC }, { "glowThreshold", F }, { "viewMat", M }, { "projMat", M },
