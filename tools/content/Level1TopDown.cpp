@@ -4,6 +4,7 @@
 
 #include "cutscenes/BezierCurve.h"
 #include "cutscenes/CamTransit.h"
+#include "cutscenes/Mgr.h"
 #include "enemies/AIProjectileBehaviour.h"
 #include "enemies/EnemyStates.h"
 #include "enemies/FishAIMovement_TopDown.h"
@@ -205,6 +206,14 @@ void TopDownLight(ContentBuilder& builder, const ZVector4& tint)
     }
 }
 
+// The stage's opening camera move: "Mgr" asks the rig to fly into the
+// top-down view over the centre of the play plane, marked by "FocusPoint".
+void CameraSetUp(ContentBuilder& builder)
+{
+    builder.Add<Mgr>(builder.MakeObject("Mgr", "Mgr", cOrigin), "Mgr");
+    builder.MakeObject("FocusPoint", "FocusPoint", cOrigin);
+}
+
 // The stage's scripts: the tracker that ends the stage, the spawner that
 // rolls power-ups at the middle minion, the pools' manager and the music.
 void TopDownScripts(ContentBuilder& builder)
@@ -219,7 +228,7 @@ void TopDownScripts(ContentBuilder& builder)
     GameObject* const spawner = builder.MakeObject("MinionSpawner", "MinionSpawner", cOrigin);
     builder.Add<Component>(spawner, "BH_MinionController");
     builder.Add<MinionSpawnL1S3>(spawner, "MinionSpawnL1S3");
-    builder.MakeObject("Mgr", "Mgr", cOrigin);
+    CameraSetUp(builder);
     builder.Add<Component>(builder.MakeObject("SoundObjectS2", cOrigin), "LVL1S2BGM");
     GameObject* const bar = builder.MakeSprite(nullptr, "BossHp", "HpBar", ZVector3(0.0f, 0.86f, 0.0f),
                                                ZVector3(0.8f, 0.06f, 1.0f));
@@ -276,6 +285,7 @@ void Level1S3_2(ContentBuilder& builder)
     builder.BeginScene("Level1S3_2");
     TopDownShip(builder);
     PlayerHud(builder);
+    CameraSetUp(builder);
     builder.MakeObject("Player_Independent", ZVector3(0.0f, 0.0f, -18.0f));
     Fish(builder, "TriggeredEnemy", ZVector3(-16.0f, 0.0f, 16.0f), ZVector3(16.0f, 0.0f, 16.0f), 0.2f);
     builder.Add<Component>(builder.MakeObject("AllScripts", cOrigin), "MainFishChampion");
@@ -293,6 +303,8 @@ void BuildLevel1TopDown(ContentBuilder& builder)
     TDArcProjectiles(builder);
     BulwarkShieldPrefab(builder);
     PowerUpPrefabs(builder);
+    // The spark the rig shows for the second of a transit's start.
+    Flash(builder, "TransitParticle", "spark", 1.0f, 1.0f);
     Level1S3(builder);
     Level1S3_2(builder);
 }
