@@ -32,8 +32,10 @@ namespace
 {
 
 const ZVector3 cOrigin(0.0f, 0.0f, 0.0f);
-// The camera hangs this far above the play plane y = 0 and looks down on it.
+// The camera rig flies from behind the ship up to this height above the
+// play plane y = 0 and looks down on it, the way ahead (-z) at the top.
 const float    cCameraHeight = 60.0f;
+const ZVector3 cCameraStart(0.0f, 8.0f, 30.0f);
 
 void Lifetime(ContentBuilder& builder, GameObject* object, const float seconds)
 {
@@ -125,8 +127,7 @@ void PowerUpPrefabs(ContentBuilder& builder)
 // the animations the controller and the gun play.
 void TopDownShip(ContentBuilder& builder)
 {
-    GameObject* const camera = builder.MakeObject("MainCamera", "MainCamera", ZVector3(0.0f, cCameraHeight, 0.0f));
-    camera->GetComponent<Transform>()->m_rotationAxis = ZVector3(-90.0f, 0.0f, 0.0f);
+    GameObject* const camera = builder.MakeObject("MainCamera", "MainCamera", cCameraStart);
     builder.Add<CameraComponent>(camera, "CameraComponent");
     // The rig's mode and up vector are written by its flight into the
     // section, not read from the scene.
@@ -134,6 +135,8 @@ void TopDownShip(ContentBuilder& builder)
     builder.Add<Component>(builder.MakeObject("CamAxis", "camAxis", cOrigin), "CamAxis");
 
     GameObject* const ship = builder.MakeObject("Player", "Player", cOrigin);
+    // Nose to the way ahead, where the gun fires.
+    ship->GetComponent<Transform>()->m_rotationAxis = ZVector3(0.0f, 180.0f, 0.0f);
     if (Rigidbody* const body = builder.Add<Rigidbody>(ship, "Rigidbody"))
     {
         body->useGravity = false;
@@ -245,10 +248,10 @@ void Level1S3(ContentBuilder& builder)
     TopDownShip(builder);
     PlayerHud(builder);
     TopDownScripts(builder);
-    Minion(builder, "MinionLeft", ZVector3(-18.0f, 0.0f, 20.0f), 2.0f);
-    Minion(builder, "MinionMiddle", ZVector3(0.0f, 0.0f, 24.0f), 3.0f);
-    Minion(builder, "MinionRight", ZVector3(18.0f, 0.0f, 20.0f), 4.0f);
-    builder.MakeObject("MiddleMinionSpot", "MiddleMinion", ZVector3(0.0f, 0.0f, 24.0f));
+    Minion(builder, "MinionLeft", ZVector3(-18.0f, 0.0f, -20.0f), 2.0f);
+    Minion(builder, "MinionMiddle", ZVector3(0.0f, 0.0f, -24.0f), 3.0f);
+    Minion(builder, "MinionRight", ZVector3(18.0f, 0.0f, -20.0f), 4.0f);
+    builder.MakeObject("MiddleMinionSpot", "MiddleMinion", ZVector3(0.0f, 0.0f, -24.0f));
     builder.SaveScene("Level1S3");
 }
 
@@ -268,7 +271,7 @@ GameObject* Fish(ContentBuilder& builder, const std::string& name, const ZVector
     }
     if (BezierCurve* const curve = builder.Add<BezierCurve>(fish, "BezierCurve"))
     {
-        curve->controlPoints = { from, (from + to) * 0.5f + ZVector3(0.0f, 0.0f, 6.0f), to };
+        curve->controlPoints = { from, (from + to) * 0.5f + ZVector3(0.0f, 0.0f, -6.0f), to };
     }
     if (FishAIMovement_TopDown* const swim = builder.Add<FishAIMovement_TopDown>(fish, "FishAIMovement_TopDown"))
     {
@@ -286,8 +289,8 @@ void Level1S3_2(ContentBuilder& builder)
     TopDownShip(builder);
     PlayerHud(builder);
     CameraSetUp(builder);
-    builder.MakeObject("Player_Independent", ZVector3(0.0f, 0.0f, -18.0f));
-    Fish(builder, "TriggeredEnemy", ZVector3(-16.0f, 0.0f, 16.0f), ZVector3(16.0f, 0.0f, 16.0f), 0.2f);
+    builder.MakeObject("Player_Independent", ZVector3(0.0f, 0.0f, 18.0f));
+    Fish(builder, "TriggeredEnemy", ZVector3(-16.0f, 0.0f, -16.0f), ZVector3(16.0f, 0.0f, -16.0f), 0.2f);
     builder.Add<Component>(builder.MakeObject("AllScripts", cOrigin), "MainFishChampion");
     TopDownLight(builder, ZVector4(0.85f, 0.95f, 1.0f, 1.0f));
     builder.SaveScene("Level1S3_2");
