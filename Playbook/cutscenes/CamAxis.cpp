@@ -2,6 +2,8 @@
 
 #include "reflection/ClassRegistry.h"
 
+#include <cmath>
+
 using MathLib::ZVector3;
 
 namespace
@@ -46,7 +48,13 @@ CamAxis::~CamAxis() = default;
 
 void CamAxis::SetLookAt(CamAxis& axis, ZVector3 direction)
 {
-    direction = direction.Normalized();
+    // No view to take axes from: the readers keep unit axes.
+    const float length = direction.Length();
+    if (!std::isfinite(length) || length == 0.0f)
+    {
+        return;
+    }
+    direction = direction / length;
     const bool vertical = direction == ZVector3(0.0f, -1.0f, 0.0f) || direction == ZVector3(0.0f, 1.0f, 0.0f);
     const ZVector3 up = vertical ? ZVector3(0.0f, 0.0f, -1.0f) : ZVector3(0.0f, 1.0f, 0.0f);
     axis.endVecLookAt = direction;

@@ -18,7 +18,8 @@ public:
                       ~CamAxis() override;
 
     // The axes for a view along direction: the up reference is (0, 0, -1)
-    // when the view is straight up or down, else (0, 1, 0).
+    // when the view is straight up or down, else (0, 1, 0). A zero or
+    // non-finite direction leaves the axes as they are.
     static void       SetLookAt(CamAxis& axis, MathLib::ZVector3 direction);
 
     MathLib::ZVector3 endVecLookAt;

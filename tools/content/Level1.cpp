@@ -3,6 +3,7 @@
 #include "ContentBuilder.h"
 
 #include "cutscenes/CutSceneL1S1toS2.h"
+#include "cutscenes/Mgr.h"
 #include "factory/graphics/components/CameraComponent.h"
 #include "factory/graphics/components/LightComponent.h"
 #include "factory/graphics/components/SpriteComponent.h"
@@ -234,6 +235,8 @@ void Level1S1(ContentBuilder& builder)
     StageScripts(builder);
     Sun(builder);
     Encounters(builder);
+    // Free flight: the scene's camera set-up asks the rig for nothing.
+    builder.Add<Mgr>(builder.MakeObject("Mgr", "Mgr", ZVector3(0.0f, 0.0f, 0.0f)), "Mgr");
     builder.SaveScene("Level1S1");
 }
 

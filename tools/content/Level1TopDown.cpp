@@ -4,6 +4,7 @@
 
 #include "cutscenes/BezierCurve.h"
 #include "cutscenes/CamTransit.h"
+#include "cutscenes/Mgr.h"
 #include "enemies/AIProjectileBehaviour.h"
 #include "enemies/EnemyStates.h"
 #include "enemies/FishAIMovement_TopDown.h"
@@ -31,8 +32,10 @@ namespace
 {
 
 const ZVector3 cOrigin(0.0f, 0.0f, 0.0f);
-// The camera hangs this far above the play plane y = 0 and looks down on it.
+// The camera rig flies from behind the ship up to this height above the
+// play plane y = 0 and looks down on it, the way ahead (-z) at the top.
 const float    cCameraHeight = 60.0f;
+const ZVector3 cCameraStart(0.0f, 8.0f, 30.0f);
 
 void Lifetime(ContentBuilder& builder, GameObject* object, const float seconds)
 {
@@ -124,8 +127,7 @@ void PowerUpPrefabs(ContentBuilder& builder)
 // the animations the controller and the gun play.
 void TopDownShip(ContentBuilder& builder)
 {
-    GameObject* const camera = builder.MakeObject("MainCamera", "MainCamera", ZVector3(0.0f, cCameraHeight, 0.0f));
-    camera->GetComponent<Transform>()->m_rotationAxis = ZVector3(-90.0f, 0.0f, 0.0f);
+    GameObject* const camera = builder.MakeObject("MainCamera", "MainCamera", cCameraStart);
     builder.Add<CameraComponent>(camera, "CameraComponent");
     // The rig's mode and up vector are written by its flight into the
     // section, not read from the scene.
@@ -133,6 +135,8 @@ void TopDownShip(ContentBuilder& builder)
     builder.Add<Component>(builder.MakeObject("CamAxis", "camAxis", cOrigin), "CamAxis");
 
     GameObject* const ship = builder.MakeObject("Player", "Player", cOrigin);
+    // Nose to the way ahead, where the gun fires.
+    ship->GetComponent<Transform>()->m_rotationAxis = ZVector3(0.0f, 180.0f, 0.0f);
     if (Rigidbody* const body = builder.Add<Rigidbody>(ship, "Rigidbody"))
     {
         body->useGravity = false;
@@ -205,6 +209,14 @@ void TopDownLight(ContentBuilder& builder, const ZVector4& tint)
     }
 }
 
+// The stage's opening camera move: "Mgr" asks the rig to fly into the
+// top-down view over the centre of the play plane, marked by "FocusPoint".
+void CameraSetUp(ContentBuilder& builder)
+{
+    builder.Add<Mgr>(builder.MakeObject("Mgr", "Mgr", cOrigin), "Mgr");
+    builder.MakeObject("FocusPoint", "FocusPoint", cOrigin);
+}
+
 // The stage's scripts: the tracker that ends the stage, the spawner that
 // rolls power-ups at the middle minion, the pools' manager and the music.
 void TopDownScripts(ContentBuilder& builder)
@@ -219,7 +231,7 @@ void TopDownScripts(ContentBuilder& builder)
     GameObject* const spawner = builder.MakeObject("MinionSpawner", "MinionSpawner", cOrigin);
     builder.Add<Component>(spawner, "BH_MinionController");
     builder.Add<MinionSpawnL1S3>(spawner, "MinionSpawnL1S3");
-    builder.MakeObject("Mgr", "Mgr", cOrigin);
+    CameraSetUp(builder);
     builder.Add<Component>(builder.MakeObject("SoundObjectS2", cOrigin), "LVL1S2BGM");
     GameObject* const bar = builder.MakeSprite(nullptr, "BossHp", "HpBar", ZVector3(0.0f, 0.86f, 0.0f),
                                                ZVector3(0.8f, 0.06f, 1.0f));
@@ -236,10 +248,10 @@ void Level1S3(ContentBuilder& builder)
     TopDownShip(builder);
     PlayerHud(builder);
     TopDownScripts(builder);
-    Minion(builder, "MinionLeft", ZVector3(-18.0f, 0.0f, 20.0f), 2.0f);
-    Minion(builder, "MinionMiddle", ZVector3(0.0f, 0.0f, 24.0f), 3.0f);
-    Minion(builder, "MinionRight", ZVector3(18.0f, 0.0f, 20.0f), 4.0f);
-    builder.MakeObject("MiddleMinionSpot", "MiddleMinion", ZVector3(0.0f, 0.0f, 24.0f));
+    Minion(builder, "MinionLeft", ZVector3(-18.0f, 0.0f, -20.0f), 2.0f);
+    Minion(builder, "MinionMiddle", ZVector3(0.0f, 0.0f, -24.0f), 3.0f);
+    Minion(builder, "MinionRight", ZVector3(18.0f, 0.0f, -20.0f), 4.0f);
+    builder.MakeObject("MiddleMinionSpot", "MiddleMinion", ZVector3(0.0f, 0.0f, -24.0f));
     builder.SaveScene("Level1S3");
 }
 
@@ -259,7 +271,7 @@ GameObject* Fish(ContentBuilder& builder, const std::string& name, const ZVector
     }
     if (BezierCurve* const curve = builder.Add<BezierCurve>(fish, "BezierCurve"))
     {
-        curve->controlPoints = { from, (from + to) * 0.5f + ZVector3(0.0f, 0.0f, 6.0f), to };
+        curve->controlPoints = { from, (from + to) * 0.5f + ZVector3(0.0f, 0.0f, -6.0f), to };
     }
     if (FishAIMovement_TopDown* const swim = builder.Add<FishAIMovement_TopDown>(fish, "FishAIMovement_TopDown"))
     {
@@ -276,8 +288,9 @@ void Level1S3_2(ContentBuilder& builder)
     builder.BeginScene("Level1S3_2");
     TopDownShip(builder);
     PlayerHud(builder);
-    builder.MakeObject("Player_Independent", ZVector3(0.0f, 0.0f, -18.0f));
-    Fish(builder, "TriggeredEnemy", ZVector3(-16.0f, 0.0f, 16.0f), ZVector3(16.0f, 0.0f, 16.0f), 0.2f);
+    CameraSetUp(builder);
+    builder.MakeObject("Player_Independent", ZVector3(0.0f, 0.0f, 18.0f));
+    Fish(builder, "TriggeredEnemy", ZVector3(-16.0f, 0.0f, -16.0f), ZVector3(16.0f, 0.0f, -16.0f), 0.2f);
     builder.Add<Component>(builder.MakeObject("AllScripts", cOrigin), "MainFishChampion");
     TopDownLight(builder, ZVector4(0.85f, 0.95f, 1.0f, 1.0f));
     builder.SaveScene("Level1S3_2");
@@ -293,6 +306,8 @@ void BuildLevel1TopDown(ContentBuilder& builder)
     TDArcProjectiles(builder);
     BulwarkShieldPrefab(builder);
     PowerUpPrefabs(builder);
+    // The spark the rig shows for the second of a transit's start.
+    Flash(builder, "TransitParticle", "spark", 1.0f, 1.0f);
     Level1S3(builder);
     Level1S3_2(builder);
 }

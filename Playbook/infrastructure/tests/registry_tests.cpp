@@ -133,6 +133,7 @@ const char* const cBehaviourClasses[] = {
     "BarrelFlash", "DelayedLazerImpact", "KineticBarrel", "KineticProjectile", "LaserBarrel", "LazerProjectile",
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
+    "CamArc", "CamTunnel", "Mgr", "TrackPoints",
 };
 
 using RegistryTest = GameplayTest;

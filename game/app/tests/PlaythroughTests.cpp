@@ -8,6 +8,7 @@
 
 #include "app/MainLoop.h"
 #include "app/PlayState.h"
+#include "cutscenes/CamAxis.h"
 #include "cutscenes/CamTransit.h"
 #include "cutscenes/CutSceneL1S1toS2.h"
 #include "factory/graphics/Graphics.h"
@@ -378,9 +379,27 @@ TEST_F(PlaythroughTest, TheFirstStageFliesStraightFromAnUntouchedPointerAtTheCen
 namespace
 {
 
-// The top-down stage of level one. The camera rig's flight into its mode is
-// not built, so the test lands the ship on the plane as the rig would on
-// arrival; the rest is the stage's own: the minions fan bolts at the ship,
+// The rig's flight into the top-down view is over: its mode, the ship let go.
+bool ArrivedTopDown(const CamTransit& rig, const FlatController& flat)
+{
+    return !rig.inTransit && rig.mode == 3 && !flat.inTransit && flat.arrivedMode == 1;
+}
+
+// A picture drawn between frames takes the camera's angles from the scene
+// file; inside a frame the ship controller turns the camera to the rig's
+// view, so the camera is given that view again before the picture.
+void LookAsTheFrameDoes(const CamTransit& rig)
+{
+    GameObject* const camera = GetFactory()->FindGameObject("MainCamera");
+    GameObject* const axes = GetFactory()->FindGameObjectWithTag("camAxis");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(axes, nullptr);
+    camera->GetComponent<Transform>()->LookAt(axes->GetComponent<CamAxis>()->endVecLookAt, false, rig.up);
+}
+
+// The top-down stage of level one. Each half opens with the camera rig's
+// flight into the top-down view, which holds the ship until it arrives;
+// the rest is the stage's own: the minions fan bolts at the ship,
 // the gun's micro-missiles home on them, and when all three are down the
 // white fades in and the stage hands over to its second half, where the
 // champion fish falls and the stage after (not built yet) is asked for.
@@ -401,23 +420,18 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     CommonShipSys* const hull = player->GetComponent<CommonShipSys>();
     ASSERT_NE(flat, nullptr);
     ASSERT_NE(hull, nullptr);
-    // What the rig writes when it arrives in its top-down mode: the mode,
-    // the camera's up on the screen (+z), the ship released.
     CamTransit* const rig = GetFactory()->FindGameObject("MainCamera")->GetComponent<CamTransit>();
     ASSERT_NE(rig, nullptr);
-    rig->mode = 3;
-    rig->up = MathLib::ZVector3(0.0f, 0.0f, 1.0f);
-    flat->inTransit = false;
-    flat->arrivedMode = 1;
+    ASSERT_TRUE(RunUntil([rig, flat] { return ArrivedTopDown(*rig, *flat); }, 5.0f)) << "the rig never arrived";
 
     // Flown right and back, the ship follows on the plane.
     const float startX = player->GetComponent<Transform>()->m_position.x;
     InputSeam::PressKey("d");
     RunSeconds(0.5f);
     InputSeam::ReleaseKey("d");
-    // The screen's right is the world's -x, seen from above with +z up.
+    // The screen's right is the world's +x, seen from above with -z up.
     const float rightward = player->GetComponent<Transform>()->m_position.x - startX;
-    EXPECT_LT(rightward, -1.0f);
+    EXPECT_GT(rightward, 1.0f);
 
     // The minions' volleys reach the ship and the hull bar shows it.
     EXPECT_TRUE(RunUntil([hull] { return hull->currHullHealth < hull->maxHullHealth; }, 15.0f));
@@ -425,6 +439,7 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
     RunSeconds(0.5f);
     EXPECT_GT(GetFactory()->FindGameObject("HpBar")->GetComponent<SpriteComponent>()->currentFrame, 0);
+    LookAsTheFrameDoes(*rig);
     EXPECT_GT(Screenshot("Level1S3"), cFewColours);
 
     // Firing under each minion in turn until it breaks apart.
@@ -443,11 +458,11 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
             InputSeam::ReleaseKey("d");
             if (x < target.x - 1.0f)
             {
-                InputSeam::PressKey("a");
+                InputSeam::PressKey("d");
             }
             else if (x > target.x + 1.0f)
             {
-                InputSeam::PressKey("d");
+                InputSeam::PressKey("a");
             }
             return minion->GetComponent<Transform>()->m_position.x > 1e6f;
         }, 8.0f)) << "hull " << minionHull->currHullHealth << " of " << before;
@@ -469,12 +484,13 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     GameObject* const fish = GetFactory()->FindGameObject("TriggeredEnemy");
     ASSERT_NE(fish, nullptr);
     CamTransit* const secondRig = GetFactory()->FindGameObject("MainCamera")->GetComponent<CamTransit>();
-    secondRig->mode = 3;
-    secondRig->up = MathLib::ZVector3(0.0f, 0.0f, 1.0f);
-    ship->GetComponent<FlatController>()->inTransit = false;
-    ship->GetComponent<FlatController>()->arrivedMode = 1;
+    ASSERT_NE(secondRig, nullptr);
+    FlatController* const secondFlat = ship->GetComponent<FlatController>();
+    ASSERT_TRUE(RunUntil([secondRig, secondFlat] { return ArrivedTopDown(*secondRig, *secondFlat); }, 5.0f))
+        << "the rig never arrived";
     const MathLib::ZVector3 fishStart = fish->GetComponent<Transform>()->m_position;
     RunSeconds(1.0f);
+    LookAsTheFrameDoes(*secondRig);
     EXPECT_GT(Screenshot("Level1S3_2"), cFewColours);
     EXPECT_GT(Distance(fish->GetComponent<Transform>()->m_position, fishStart), 1.0f) << "the fish swims";
     CommonShipSys* const fishHull = fish->GetComponent<CommonShipSys>();
@@ -497,7 +513,7 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
         const float fishX = target->GetComponent<Transform>()->m_position.x;
         InputSeam::ReleaseKey("a");
         InputSeam::ReleaseKey("d");
-        InputSeam::PressKey(x < fishX ? "a" : "d");
+        InputSeam::PressKey(x < fishX ? "d" : "a");
         return false;
     }, 20.0f)) << "fish hull " << lastFishHull;
     InputSeam::ReleaseMouseButton("left");
