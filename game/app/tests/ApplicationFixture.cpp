@@ -90,7 +90,8 @@ void ApplicationTest::StartInRunTree(Mode mode)
     // A copy: a crash's recovery saves "_BackUpScene" into the resources.
     fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
     projectFolder = (root / "Sandtable").string() + "/";
-    std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    std::ofstream(projectFolder + "config.cfg") << windowWidth << " " << windowHeight << " "
+                                                << (mode == Mode::Editor ? 1 : 0) << "\n";
     Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
     WorkInProjectFolder();
 
@@ -113,7 +114,8 @@ void ApplicationTest::StartApplication(Mode mode)
     char folderTemplate[] = "/tmp/brimwick-run-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     projectFolder = std::string(folderTemplate) + "/";
-    std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    std::ofstream(projectFolder + "config.cfg") << windowWidth << " " << windowHeight << " "
+                                                << (mode == Mode::Editor ? 1 : 0) << "\n";
     // The checkout's own resources are never read or written: a crash's
     // recovery saves "_BackUpScene" into the resource folder.
     for (const char* const folder : { "Scenes", "Prefabs", "Materials" })

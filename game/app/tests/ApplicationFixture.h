@@ -63,6 +63,9 @@ protected:
     // its working folder ("CrashLog.txt") goes to the test's own.
     void                    WorkInProjectFolder();
 
+    // The window "config.cfg" asks for.
+    int                             windowWidth = 640;
+    int                             windowHeight = 480;
     std::string                     projectFolder;
     std::string                     runTreeRoot;
     std::string                     startFolder;

@@ -48,6 +48,8 @@ const int   cFramesPerSecond = 64;
 // A picture of the clear colour alone, or of one flat sprite over it, has
 // no more.
 const size_t cFewColours = 16;
+const int    cSmallWidth = 320;
+const int    cSmallHeight = 180;
 
 class PlaythroughTest : public ApplicationTest
 {
@@ -61,6 +63,17 @@ protected:
         savedShadowSize = { renderer.shadowWidth, renderer.shadowHeight };
         renderer.shadowWidth = 256;
         renderer.shadowHeight = 256;
+        // A small window and render size keep the software renderer quick;
+        // the frame is the same at any size, and FullSizeScreenshot draws
+        // the game's own.
+        windowWidth = cSmallWidth;
+        windowHeight = cSmallHeight;
+        savedRenderSize = { renderWidth, renderHeight };
+        gameRenderSize = { renderer.loadedWidth, renderer.loadedHeight };
+        renderWidth = cSmallWidth;
+        renderHeight = cSmallHeight;
+        renderer.loadedWidth = cSmallWidth;
+        renderer.loadedHeight = cSmallHeight;
         screenshotFolder = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(screenshotFolder);
         StartInRunTree(Mode::Game);
@@ -75,8 +88,13 @@ protected:
         InputSeam::Clear();
         ZTime::ClearFixedStep();
         ApplicationTest::TearDown();
-        graphics::GetInstance().shadowWidth = savedShadowSize.first;
-        graphics::GetInstance().shadowHeight = savedShadowSize.second;
+        graphics& renderer = graphics::GetInstance();
+        renderer.shadowWidth = savedShadowSize.first;
+        renderer.shadowHeight = savedShadowSize.second;
+        renderer.loadedWidth = gameRenderSize.first;
+        renderer.loadedHeight = gameRenderSize.second;
+        renderWidth = savedRenderSize.first;
+        renderHeight = savedRenderSize.second;
     }
 
     // One frame of the program under its crash guard, noting each scene it
@@ -147,6 +165,18 @@ protected:
         return colours.size();
     }
 
+    // The stage's one picture at the game's render size, drawn into the
+    // window; the render size is the small one again afterwards.
+    size_t FullSizeScreenshot(const std::string& name)
+    {
+        graphics& renderer = graphics::GetInstance();
+        const std::pair<int, int> small = { renderWidth, renderHeight };
+        renderer.ChangeResolution(gameRenderSize.first, gameRenderSize.second);
+        const size_t colours = Screenshot(name);
+        renderer.ChangeResolution(small.first, small.second);
+        return colours;
+    }
+
     // The loading overlay drawn into the window: the pixels in the blue of
     // its dots, which neither the sky nor the hangar has.
     size_t LoadingOverlayPixels()
@@ -202,20 +232,18 @@ protected:
     std::filesystem::path    screenshotFolder;
     std::vector<std::string> scenes;
     std::pair<int, int>      savedShadowSize;
+    std::pair<int, int>      savedRenderSize;
+    std::pair<int, int>      gameRenderSize;
 };
 
 TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelOne)
 {
     DrainMessages();
     ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
-    // A small picture keeps the software renderer quick; the frame is the
-    // same at any size.
-    graphics::GetInstance().ChangeResolution(320, 180);
-    graphics::GetInstance().Resize(320, 180);
     RunSeconds(2.0f);
     EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "ZQ_MainMenu");
     EXPECT_NE(GetFactory()->FindGameObject("AllMainMenuButtons"), nullptr);
-    EXPECT_GT(Screenshot("ZQ_MainMenu"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("ZQ_MainMenu"), cFewColours);
 
     // Start is selected first; its launch ends by wanting the stage, which
     // the level manager switches to.
@@ -254,7 +282,7 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     CommonShipSys* const ship = GetFactory()->FindGameObject("MainCamera")->GetComponent<CommonShipSys>();
     ASSERT_NE(ship, nullptr);
     RunSeconds(2.0f);
-    EXPECT_GT(Screenshot("Level1S1"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("Level1S1"), cFewColours);
     EXPECT_TRUE(RunUntil([ship] { return ship->currHullHealth < ship->maxHullHealth; }, 20.0f));
     EXPECT_GT(PlayCount("AI_LaserFire"), 0);
     EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
@@ -351,8 +379,6 @@ TEST_F(PlaythroughTest, TheFirstStageFliesStraightFromAnUntouchedPointerAtTheCen
     DrainMessages();
     ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
     graphics& renderer = graphics::GetInstance();
-    renderer.ChangeResolution(320, 180);
-    renderer.Resize(320, 180);
     RunSeconds(2.0f);
     const StillPointer pointer(application->windowManager.windows.front(), renderer.width / 2, renderer.height / 2);
     InputSeam::PressKey("enter");
