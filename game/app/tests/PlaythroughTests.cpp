@@ -48,8 +48,6 @@ const int   cFramesPerSecond = 64;
 // A picture of the clear colour alone, or of one flat sprite over it, has
 // no more.
 const size_t cFewColours = 16;
-const int    cSmallWidth = 320;
-const int    cSmallHeight = 180;
 
 class PlaythroughTest : public ApplicationTest
 {
@@ -63,17 +61,10 @@ protected:
         savedShadowSize = { renderer.shadowWidth, renderer.shadowHeight };
         renderer.shadowWidth = 256;
         renderer.shadowHeight = 256;
-        // A small window and render size keep the software renderer quick;
-        // the frame is the same at any size, and FullSizeScreenshot draws
-        // the game's own.
-        windowWidth = cSmallWidth;
-        windowHeight = cSmallHeight;
-        savedRenderSize = { renderWidth, renderHeight };
-        gameRenderSize = { renderer.loadedWidth, renderer.loadedHeight };
-        renderWidth = cSmallWidth;
-        renderHeight = cSmallHeight;
-        renderer.loadedWidth = cSmallWidth;
-        renderer.loadedHeight = cSmallHeight;
+        // A window of the small render size; the frame is the same at any
+        // size, and FullSizeScreenshot draws the game's own.
+        windowWidth = smallRenderSize.first;
+        windowHeight = smallRenderSize.second;
         screenshotFolder = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(screenshotFolder);
         StartInRunTree(Mode::Game);
@@ -88,13 +79,8 @@ protected:
         InputSeam::Clear();
         ZTime::ClearFixedStep();
         ApplicationTest::TearDown();
-        graphics& renderer = graphics::GetInstance();
-        renderer.shadowWidth = savedShadowSize.first;
-        renderer.shadowHeight = savedShadowSize.second;
-        renderer.loadedWidth = gameRenderSize.first;
-        renderer.loadedHeight = gameRenderSize.second;
-        renderWidth = savedRenderSize.first;
-        renderHeight = savedRenderSize.second;
+        graphics::GetInstance().shadowWidth = savedShadowSize.first;
+        graphics::GetInstance().shadowHeight = savedShadowSize.second;
     }
 
     // One frame of the program under its crash guard, noting each scene it
@@ -232,8 +218,6 @@ protected:
     std::filesystem::path    screenshotFolder;
     std::vector<std::string> scenes;
     std::pair<int, int>      savedShadowSize;
-    std::pair<int, int>      savedRenderSize;
-    std::pair<int, int>      gameRenderSize;
 };
 
 TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelOne)
