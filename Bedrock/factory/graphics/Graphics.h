@@ -192,7 +192,7 @@ public:
     // a Queued model goes to the workers (read here without a pool), a
     // Parsed one is uploaded, and at most one Uploaded or Failed model
     // leaves the queue. Once the queue is empty, loading ends: the render
-    // size becomes 1600 by 900 and the targets are made again.
+    // size becomes loadedWidth by loadedHeight and the targets are made again.
     void                UpdateLoadQueue();
     // Set-up's one line for the content folders that are not there, and one
     // when the cube is not model 0: the skybox draws model 0, and every
@@ -255,6 +255,10 @@ public:
     // Background model loading still runs; the game build waits behind its
     // splash until it ends.
     bool                assetsLoading = true;
+    // The render size once loading ends; tests that need no full-size
+    // picture ask for a smaller one.
+    int                 loadedWidth = 1600;
+    int                 loadedHeight = 900;
     // Set once set-up has filled the model, primitive and texture tables:
     // from then on a name they lack is missing content, and said.
     bool                contentListed = false;

@@ -15,10 +15,6 @@ namespace
 // The skybox's model, first of the primitives.
 const char* const cCubeName = "Cube";
 
-// The render size once the models are in.
-const int cLoadedWidth = 1600;
-const int cLoadedHeight = 900;
-
 // The model files directly in folder, in name order; none when it is missing.
 std::vector<fs::path> ModelFiles(const std::string& folder)
 {
@@ -172,9 +168,9 @@ void graphics::UpdateLoadQueue()
     if (pendingScenes.empty() && assetsLoading)
     {
         assetsLoading = false;
-        if (renderWidth != cLoadedWidth || renderHeight != cLoadedHeight)
+        if (renderWidth != loadedWidth || renderHeight != loadedHeight)
         {
-            ChangeResolution(cLoadedWidth, cLoadedHeight);
+            ChangeResolution(loadedWidth, loadedHeight);
         }
     }
 }

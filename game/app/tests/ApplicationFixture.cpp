@@ -1,6 +1,7 @@
 #include "app/tests/ApplicationFixture.h"
 
 #include "app/PlayState.h"
+#include "factory/graphics/Graphics.h"
 #include "platform/SystemWindow.h"
 #include "runtime/CoroutineSystem.h"
 #include "runtime/Factory.h"
@@ -90,7 +91,8 @@ void ApplicationTest::StartInRunTree(Mode mode)
     // A copy: a crash's recovery saves "_BackUpScene" into the resources.
     fs::copy(source / "Resources", root / "Resources", fs::copy_options::recursive);
     projectFolder = (root / "Sandtable").string() + "/";
-    std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    std::ofstream(projectFolder + "config.cfg") << windowWidth << " " << windowHeight << " "
+                                                << (mode == Mode::Editor ? 1 : 0) << "\n";
     Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", (root / "Resources").string());
     WorkInProjectFolder();
 
@@ -101,6 +103,7 @@ void ApplicationTest::StartInRunTree(Mode mode)
 
     originalCout = std::cout.rdbuf(realCout.rdbuf());
     platform::ShowCursor(true);
+    UseSmallRenderSize();
     application = std::make_unique<Application>(projectFolder);
     PauseMenuSystem::GetInstance().pauseLocked = true;
 }
@@ -113,7 +116,8 @@ void ApplicationTest::StartApplication(Mode mode)
     char folderTemplate[] = "/tmp/brimwick-run-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     projectFolder = std::string(folderTemplate) + "/";
-    std::ofstream(projectFolder + "config.cfg") << "640 480 " << (mode == Mode::Editor ? 1 : 0) << "\n";
+    std::ofstream(projectFolder + "config.cfg") << windowWidth << " " << windowHeight << " "
+                                                << (mode == Mode::Editor ? 1 : 0) << "\n";
     // The checkout's own resources are never read or written: a crash's
     // recovery saves "_BackUpScene" into the resource folder.
     for (const char* const folder : { "Scenes", "Prefabs", "Materials" })
@@ -124,6 +128,7 @@ void ApplicationTest::StartApplication(Mode mode)
     originalCout = std::cout.rdbuf(realCout.rdbuf());
     // The cursor is the process's: an earlier game-build test hid it.
     platform::ShowCursor(true);
+    UseSmallRenderSize();
     application = std::make_unique<Application>(projectFolder);
     // The game build would switch to its main menu on the first playing
     // frame: tests stay in the scene they build.
@@ -151,6 +156,14 @@ void ApplicationTest::TearDown()
     // the coroutine system never frees the handles it still holds.
     CoroutineSystem::GetInstance().ClearCoroutines();
     application.reset();
+    if (savedRenderSize.first > 0)
+    {
+        graphics& renderer = graphics::GetInstance();
+        renderer.loadedWidth = gameRenderSize.first;
+        renderer.loadedHeight = gameRenderSize.second;
+        renderWidth = savedRenderSize.first;
+        renderHeight = savedRenderSize.second;
+    }
     Interface::Factory::GetInstance()->RedirectResourceFolder("Resources", "");
     if (originalCout != nullptr)
     {
@@ -188,6 +201,17 @@ void ApplicationTest::RunUntilPlaying()
         application->Update();
     }
     ASSERT_EQ(CurrentPlayState(), Playing);
+}
+
+void ApplicationTest::UseSmallRenderSize()
+{
+    graphics& renderer = graphics::GetInstance();
+    savedRenderSize = { renderWidth, renderHeight };
+    gameRenderSize = { renderer.loadedWidth, renderer.loadedHeight };
+    renderWidth = smallRenderSize.first;
+    renderHeight = smallRenderSize.second;
+    renderer.loadedWidth = smallRenderSize.first;
+    renderer.loadedHeight = smallRenderSize.second;
 }
 
 void ApplicationTest::WorkInProjectFolder()

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameObject;
@@ -62,7 +63,17 @@ protected:
     // Tests run side by side in one folder; what the program writes into
     // its working folder ("CrashLog.txt") goes to the test's own.
     void                    WorkInProjectFolder();
+    // The frame renders at smallRenderSize from the start and once loading
+    // ends: a software renderer clears and filters every target each frame.
+    // The game's own size after loading stays in gameRenderSize.
+    void                    UseSmallRenderSize();
 
+    // The window "config.cfg" asks for.
+    int                             windowWidth = 640;
+    int                             windowHeight = 480;
+    std::pair<int, int>             smallRenderSize = { 320, 180 };
+    std::pair<int, int>             gameRenderSize;
+    std::pair<int, int>             savedRenderSize;
     std::string                     projectFolder;
     std::string                     runTreeRoot;
     std::string                     startFolder;

@@ -62,6 +62,10 @@ protected:
         savedShadowSize = { renderer.shadowWidth, renderer.shadowHeight };
         renderer.shadowWidth = 256;
         renderer.shadowHeight = 256;
+        // A window of the small render size; the frame is the same at any
+        // size, and FullSizeScreenshot draws the game's own.
+        windowWidth = smallRenderSize.first;
+        windowHeight = smallRenderSize.second;
         screenshotFolder = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(screenshotFolder);
         StartInRunTree(Mode::Game);
@@ -148,6 +152,18 @@ protected:
         return colours.size();
     }
 
+    // The stage's one picture at the game's render size, drawn into the
+    // window; the render size is the small one again afterwards.
+    size_t FullSizeScreenshot(const std::string& name)
+    {
+        graphics& renderer = graphics::GetInstance();
+        const std::pair<int, int> small = { renderWidth, renderHeight };
+        renderer.ChangeResolution(gameRenderSize.first, gameRenderSize.second);
+        const size_t colours = Screenshot(name);
+        renderer.ChangeResolution(small.first, small.second);
+        return colours;
+    }
+
     // The loading overlay drawn into the window: the pixels in the blue of
     // its dots, which neither the sky nor the hangar has.
     size_t LoadingOverlayPixels()
@@ -209,14 +225,10 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
 {
     DrainMessages();
     ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
-    // A small picture keeps the software renderer quick; the frame is the
-    // same at any size.
-    graphics::GetInstance().ChangeResolution(320, 180);
-    graphics::GetInstance().Resize(320, 180);
     RunSeconds(2.0f);
     EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "ZQ_MainMenu");
     EXPECT_NE(GetFactory()->FindGameObject("AllMainMenuButtons"), nullptr);
-    EXPECT_GT(Screenshot("ZQ_MainMenu"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("ZQ_MainMenu"), cFewColours);
 
     // Start is selected first; its launch ends by wanting the stage, which
     // the level manager switches to.
@@ -255,7 +267,7 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     CommonShipSys* const ship = GetFactory()->FindGameObject("MainCamera")->GetComponent<CommonShipSys>();
     ASSERT_NE(ship, nullptr);
     RunSeconds(2.0f);
-    EXPECT_GT(Screenshot("Level1S1"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("Level1S1"), cFewColours);
     EXPECT_TRUE(RunUntil([ship] { return ship->currHullHealth < ship->maxHullHealth; }, 20.0f));
     EXPECT_GT(PlayCount("AI_LaserFire"), 0);
     EXPECT_GT(PlayCount("AI_LaserHit_1"), 0);
@@ -352,8 +364,6 @@ TEST_F(PlaythroughTest, TheFirstStageFliesStraightFromAnUntouchedPointerAtTheCen
     DrainMessages();
     ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
     graphics& renderer = graphics::GetInstance();
-    renderer.ChangeResolution(320, 180);
-    renderer.Resize(320, 180);
     RunSeconds(2.0f);
     const StillPointer pointer(application->windowManager.windows.front(), renderer.width / 2, renderer.height / 2);
     InputSeam::PressKey("enter");

@@ -411,4 +411,23 @@ TEST_F(FramePixels, AnEmptyModelFolderEndsLoadingInTheFirstFrame)
     renderer().ChangeResolution(24, 16);
 }
 
+// Tests that need no full-size picture end loading at a small render size.
+TEST_F(FramePixels, LoadingEndsAtTheRenderSizeAskedFor)
+{
+    const RunTree tree;
+    renderer().LoadModels();
+    renderer().assetsLoading = true;
+    renderer().loadedWidth = 48;
+    renderer().loadedHeight = 27;
+    EXPECT_TRUE(scene->Frame().scene);
+    renderer().loadedWidth = 1600;
+    renderer().loadedHeight = 900;
+    EXPECT_EQ(renderWidth, 48);
+    EXPECT_EQ(renderHeight, 27);
+    GLint width = 0;
+    glGetTextureLevelParameteriv(renderer().colorTex, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 48);
+    renderer().ChangeResolution(24, 16);
+}
+
 } // namespace
