@@ -417,8 +417,6 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
 {
     DrainMessages();
     ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
-    graphics::GetInstance().ChangeResolution(320, 180);
-    graphics::GetInstance().Resize(320, 180);
     LevelManager::GetInstance().wantedScene = "Level1S3";
     CentreCursor();
     Frame();
@@ -450,7 +448,7 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     RunSeconds(0.5f);
     EXPECT_GT(GetFactory()->FindGameObject("HpBar")->GetComponent<SpriteComponent>()->currentFrame, 0);
     LookAsTheFrameDoes(*rig);
-    EXPECT_GT(Screenshot("Level1S3"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("Level1S3"), cFewColours);
 
     // Firing under each minion in turn until it breaks apart.
     InputSeam::PressMouseButton("left");
@@ -501,7 +499,7 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     const MathLib::ZVector3 fishStart = fish->GetComponent<Transform>()->m_position;
     RunSeconds(1.0f);
     LookAsTheFrameDoes(*secondRig);
-    EXPECT_GT(Screenshot("Level1S3_2"), cFewColours);
+    EXPECT_GT(FullSizeScreenshot("Level1S3_2"), cFewColours);
     EXPECT_GT(Distance(fish->GetComponent<Transform>()->m_position, fishStart), 1.0f) << "the fish swims";
     CommonShipSys* const fishHull = fish->GetComponent<CommonShipSys>();
     InputSeam::PressMouseButton("left");
