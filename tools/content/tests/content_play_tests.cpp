@@ -35,6 +35,14 @@ const fs::path cSource = ORRELUNE_SOURCE_DIR;
 const int cWidth = 640;
 const int cHeight = 480;
 
+// The program's camera follows the scene's, as the game's does: the player
+// aims by what is on the screen.
+struct FollowTheSceneCamera
+{
+    FollowTheSceneCamera() { graphics::GetInstance().SwitchCam(); }
+    ~FollowTheSceneCamera() { graphics::GetInstance().followSceneCamera = false; }
+};
+
 // The run folder holds the committed prefabs and sounds.
 class CommittedContentInPlay : public GameplayTest
 {
@@ -51,6 +59,17 @@ protected:
         }
         fs::copy(cSource / "assets" / "Sounds", RunFolder() / "assets" / "Sounds", fs::copy_options::recursive);
         LoopbackSoundManager().LoadAudio();
+    }
+
+    // The committed first stage, loaded at the stages' step.
+    bool LoadTheFirstStage()
+    {
+        std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
+        std::ostringstream scene;
+        scene << in.rdbuf();
+        WriteScene("Level1S1", scene.str());
+        SetStep(1.0f / 64.0f);
+        return LoadScene("Level1S1");
     }
 
     bool Sounded(const std::string& name) const
@@ -113,19 +132,8 @@ TEST_F(CommittedContentInPlay, AMissileHomesInAndExplodesWithNoMissingContent)
 // cutscene.
 TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
 {
-    std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
-    std::ostringstream scene;
-    scene << in.rdbuf();
-    WriteScene("Level1S1", scene.str());
-    SetStep(1.0f / 64.0f);
-    ASSERT_TRUE(LoadScene("Level1S1"));
-    // The program's camera follows the scene's, as the game's does: the
-    // player aims by what is on the screen.
-    struct FollowTheSceneCamera
-    {
-        FollowTheSceneCamera() { graphics::GetInstance().SwitchCam(); }
-        ~FollowTheSceneCamera() { graphics::GetInstance().followSceneCamera = false; }
-    } const follow;
+    ASSERT_TRUE(LoadTheFirstStage());
+    const FollowTheSceneCamera follow;
     InputSeam::MoveMouse(320, 240);
     BeginPlay();
     CommonShipSys* const ship = Find("MainCamera")->GetComponent<CommonShipSys>();
@@ -198,17 +206,8 @@ TEST_F(CommittedContentInPlay, TheFirstStageOfLevelOnePlaysWithNoMissingContent)
 // straight after the knock.
 TEST_F(CommittedContentInPlay, AFighterRammingTheShipLeavesItsHeading)
 {
-    std::ifstream in(cSource / "Resources" / "Scenes" / "Level1S1.txt", std::ios::binary);
-    std::ostringstream scene;
-    scene << in.rdbuf();
-    WriteScene("Level1S1", scene.str());
-    SetStep(1.0f / 64.0f);
-    ASSERT_TRUE(LoadScene("Level1S1"));
-    struct FollowTheSceneCamera
-    {
-        FollowTheSceneCamera() { graphics::GetInstance().SwitchCam(); }
-        ~FollowTheSceneCamera() { graphics::GetInstance().followSceneCamera = false; }
-    } const follow;
+    ASSERT_TRUE(LoadTheFirstStage());
+    const FollowTheSceneCamera follow;
     InputSeam::MoveMouse(cWidth / 2, cHeight / 2);
     BeginPlay();
     RunFrames(2);
