@@ -33,6 +33,16 @@ void CopyCoverage(const FT_Bitmap& bitmap, GlyphImage& glyph)
     }
 }
 
+// A glyph this many times the asked height across or down is a broken
+// font's: rendering it costs seconds and its bitmap would not fit an atlas.
+constexpr FT_Pos kMostGlyphSpan = 8;
+
+bool TooLarge(FT_Pos width, FT_Pos height, int pixelHeight)
+{
+    const FT_Pos most = kMostGlyphSpan * (pixelHeight > 0 ? pixelHeight : 1);
+    return width > most || height > most;
+}
+
 } // namespace
 
 bool RenderGlyphs(void* library, const std::vector<uint8_t>& bytes, int pixelHeight, std::vector<GlyphImage>& glyphs,
@@ -50,11 +60,18 @@ bool RenderGlyphs(void* library, const std::vector<uint8_t>& bytes, int pixelHei
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight));
     for (int c = 0; c < 128; ++c)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0)
         {
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
+        // The outline's box is in 1/64 pixel; it is checked before rendering.
+        if (TooLarge(slot->metrics.width / 64, slot->metrics.height / 64, pixelHeight) ||
+            FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+            TooLarge(static_cast<FT_Pos>(slot->bitmap.width), static_cast<FT_Pos>(slot->bitmap.rows), pixelHeight))
+        {
+            continue;
+        }
         GlyphImage glyph;
         glyph.code = static_cast<char>(c);
         CopyCoverage(slot->bitmap, glyph);

@@ -23,7 +23,8 @@ public:
 };
 
 // Characters 0 to 127 of the font file held in bytes, at pixelHeight. A
-// character the font cannot render is left out; one rendered in a pixel mode
+// character the font cannot render, or renders more than eight times
+// pixelHeight across or down, is left out; one rendered in a pixel mode
 // other than coverage or black and white keeps its metrics with no pixels.
 // False, with the reason, when FreeType cannot open the font. library is an
 // FT_Library.

@@ -69,4 +69,21 @@ TEST_F(FontGlyphs, BytesThatAreNoFontAreRefusedWithTheReason)
     }
 }
 
+// A font whose outline points are scaled past any sane size: rendering its
+// glyphs took seconds and gave bitmaps no atlas could hold. They are left out.
+TEST_F(FontGlyphs, GlyphsFarLargerThanTheAskedHeightAreLeftOut)
+{
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadRegularFile(ORRELUNE_SOURCE_DIR "/Bedrock/factory/graphics/tests/data/huge_glyph.ttf", bytes), "");
+    std::vector<GlyphImage> glyphs;
+    std::string fault;
+    ASSERT_TRUE(RenderGlyphs(library, bytes, 48, glyphs, fault)) << fault;
+    for (const GlyphImage& glyph : glyphs)
+    {
+        SCOPED_TRACE(static_cast<int>(glyph.code));
+        EXPECT_LE(glyph.width, 8u * 48u);
+        EXPECT_LE(glyph.rows, 8u * 48u);
+    }
+}
+
 } // namespace
