@@ -10,8 +10,10 @@ endfunction()
 # One test executable per area: the .cpp files of DIR/tests become NAME,
 # linked to the libraries given after LIBS, each case a CTest test. With
 # ORRELUNE_TEST_AREAS set, only the areas it lists are defined. With
-# DISPLAY the cases open windows on the one shared display and run one at a
-# time, since windows side by side take each other's focus and keys.
+# DISPLAY the cases open windows, and windows side by side take each other's
+# focus and keys: with ORRELUNE_TEST_DISPLAYS each case asks ctest for a
+# display of its own (scripts/test starts them and hands ctest their list),
+# otherwise the cases of the one shared display run one at a time.
 function(orrelune_add_test_area NAME DIR)
   cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
   if(NOT ORRELUNE_TESTS)
@@ -30,7 +32,10 @@ function(orrelune_add_test_area NAME DIR)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_target_properties(${NAME} PROPERTIES BUILD_RPATH "${ORRELUNE_BIN_DIR}")
   set(properties "")
-  if(ARG_DISPLAY)
+  if(ARG_DISPLAY AND ORRELUNE_TEST_DISPLAYS)
+    target_sources(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/DisplaySlot.cpp)
+    set(properties PROPERTIES RESOURCE_GROUPS displays:1)
+  elseif(ARG_DISPLAY)
     set(properties PROPERTIES RESOURCE_LOCK display)
   endif()
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests ${properties})
