@@ -291,7 +291,10 @@ void graphics::Render2D(const std::vector<SpriteComponent*>& sprites, float dt, 
                 transform->LookAt(camera, true, MathLib::ZVector3(0.0f, 1.0f, 0.0f));
             }
         }
-        if (program == nullptr || (sprite->owner->isActive == 0 && !sprite->billboarded))
+        // A sprite tinted fully transparent leaves the window as it was (the
+        // window clamps the blend factors), and the HUD keeps several such
+        // screen-sized ones waiting for their moment.
+        if (program == nullptr || (sprite->owner->isActive == 0 && !sprite->billboarded) || sprite->color.w <= 0.0f)
         {
             continue;
         }

@@ -249,6 +249,32 @@ TEST_F(OverlayDrawing, TheSmallerSortOrderLandsOnTop)
     EXPECT_EQ(At(Draw({ front, back }), 80, 45), cRedPixel);
 }
 
+// The HUD keeps screen-sized sprites tinted fully transparent until their
+// moment; drawing them or not must give the same picture, masked or not.
+TEST_F(OverlayDrawing, AFullyTransparentSpriteLeavesThePictureUntilItsTintReturns)
+{
+    SpriteComponent* const below = Sprite("red");
+    below->sortOrder = 1;
+    SpriteComponent* const cover = Sprite("green", ZVector3(0.0f, 0.0f, 0.0f), ZVector3(2.0f, 2.0f, 1.0f));
+    cover->fullScreen = true;
+    for (const bool masked : { false, true })
+    {
+        SCOPED_TRACE(masked);
+        cover->HasMask = masked;
+        cover->MaskTexture = "white";
+        cover->MaskScale = ZVector3(2.0f, 2.0f, 1.0f);
+        cover->Init();
+        cover->color.w = 0.0f;
+        std::vector<uint8_t> image = Draw({ cover, below });
+        EXPECT_EQ(At(image, 80, 45), cRedPixel);
+        EXPECT_EQ(At(image, 5, 5), cBlack);
+        cover->color.w = 1.0f;
+        image = Draw({ cover, below });
+        EXPECT_EQ(At(image, 80, 45), cGreenPixel);
+        EXPECT_EQ(At(image, 5, 5), cGreenPixel);
+    }
+}
+
 TEST_F(OverlayDrawing, AnAtlasShowsTheCellOfItsFrame)
 {
     SpriteComponent* const sprite = Sprite("atlas");
