@@ -91,9 +91,22 @@ void graphics::LightingPass()
     program.SetMat4("viewMat", view);
     program.SetFloat("glowThreshold", GlowThreshold);
     program.SetInt("lightPassDebug", 0);
-    DrawQuad();
-    Shader::ResetTextureUnits();
+    // Where nothing was drawn the pass writes black, nothing brighter: clear
+    // to that and shade only the drawn pixels, the quad held at the far plane
+    // and kept where the scene lies nearer. In open space most of the screen
+    // is sky.
+    const float black[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+    glClearBufferfv(GL_COLOR, 0, black);
+    glClearBufferfv(GL_COLOR, 1, black);
+    GLint depthFunction = GL_LEQUAL;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthRange(1.0, 1.0);
+    DrawQuad();
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(static_cast<GLenum>(depthFunction));
+    Shader::ResetTextureUnits();
     glDepthMask(GL_TRUE);
 }
 
