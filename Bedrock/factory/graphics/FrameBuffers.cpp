@@ -89,9 +89,11 @@ void graphics::CreateFrameBuffers()
     Attach(GL_DEPTH_ATTACHMENT, depthTex);
     MakeFrameBuffer(flareFBO);
     Attach(GL_COLOR_ATTACHMENT0, flareTex);
-    // The composite samples it even while the ghosts are off.
+    // The composite samples it even while the ghosts are off; the spare
+    // G-buffer target is never drawn into and reads as zero.
     const float zero[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
     glClearTexImage(flareTex, 0, GL_RGBA, GL_FLOAT, zero);
+    glClearTexImage(gBufferTex5, 0, GL_RGBA, GL_FLOAT, zero);
     CHECK_GL_ERROR();
     ActivateUnit(hdrUnit);
     CHECK_GL_ERROR();

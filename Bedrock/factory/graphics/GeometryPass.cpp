@@ -91,7 +91,9 @@ void graphics::GeometryPass()
     const bool gl = HasContext();
     if (gl)
     {
-        SelectAttachments(7);
+        // The programs' sixth output is a spare no pass reads: it is not
+        // stored, which saves a write (and the clear) of every pixel.
+        SelectAttachments(5);
     }
     ZMatrix4 lightView;
     lightView.LookAt(ZVector3(10.0f, 10.0f, 10.0f), ZVector3(0.0f, 0.0f, 0.0f), ZVector3(0.0f, 1.0f, 0.0f));
