@@ -134,7 +134,7 @@ const char* const cBehaviourClasses[] = {
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
-    "ArcProjectiles", "EnemyBeamProjectile",
+    "ArcProjectiles", "CutSceneL1S2toS3", "EnemyArcProjectiles", "EnemyBeamProjectile", "TopDownBackUpTwo",
 };
 
 using RegistryTest = GameplayTest;
@@ -284,6 +284,10 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "EnemyBeamProjectile", "slanted", "int" },
         { "ArcProjectiles", "destroyUponCollision", "bool" },
         { "ArcProjectiles", "m_time", "float" },
+        { "TopDownBackUpTwo", "m_explosion_object", "string" },
+        { "TopDownBackUpTwo", "m_burst_amount", "int" },
+        { "EnemyArcProjectiles", "m_swarm_dist_to_player", "float" },
+        { "EnemyArcProjectiles", "m_wall_y_amount", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
