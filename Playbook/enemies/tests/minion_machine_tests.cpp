@@ -550,6 +550,30 @@ TEST_F(EnemyArcProjectilesTest, BeatenItRingsUpTheSwarmAndEndsTheFightWhenAllAre
     EXPECT_EQ(SoundCalls("SFX_DVA_POST_EXPLODE").size(), 1u);
 }
 
+// A charge prefab that is no bullet is dropped as it is; a target without
+// its swarm behaviour counts as hit.
+TEST_F(EnemyArcProjectilesTest, AChargeWithoutABulletIsDroppedAsItIs)
+{
+    WritePrefab("PowerUpPart", PrefabText("PowerUpPart"));
+    BuildStage();
+    BeginPlay();
+    hull->currHullHealth = 0.0f;
+    RunFrames(2);
+    ASSERT_NE(Find("PowerUpPart"), nullptr);
+    EXPECT_EQ(PositionOf(Find("PowerUpPart")), cMinionAt);
+    hud->chargeCount = 1;
+    RunFrames(200);
+    EXPECT_EQ(minion->arcPhase, 5);
+    for (int i = 0; i < cSwarmSize - 1; ++i)
+    {
+        targets[i]->GetComponent<SCRUB_enemy>()->hit = true;
+    }
+    minion->arcPhase = 4;
+    RunFrames(2);
+    EXPECT_EQ(Find("SCRUB_04"), nullptr);
+    EXPECT_TRUE(cutscene->active);
+}
+
 // Each partner missing in turn: 120 frames run, the line naming it comes
 // once, nothing crashes.
 TEST_F(EnemyArcProjectilesTest, WithoutAPartnerItSaysSoOnceAndSkipsThatStep)
