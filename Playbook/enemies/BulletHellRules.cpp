@@ -49,7 +49,13 @@ void HurtPlayerOnContact(const Collision& collision, const float damage, bool& h
     {
         return;
     }
-    CommonShipSys* const ship = first->GetComponent<CommonShipSys>();
+    HurtPlayer(*first, damage, hitOnce, mgr, at);
+}
+
+void HurtPlayer(GameObject& player, const float damage, bool& hitOnce, const GameObjectHolder& mgr,
+                const MathLib::ZVector3& at, GameObject* const effectOwner)
+{
+    CommonShipSys* const ship = player.GetComponent<CommonShipSys>();
     if (ship != nullptr)
     {
         ship->TakeDamage(damage, 0);
@@ -62,7 +68,7 @@ void HurtPlayerOnContact(const Collision& collision, const float damage, bool& h
     PlayerHitShield* const shield = ComponentOf<PlayerHitShield>(mgr);
     if (shield != nullptr)
     {
-        StartCoroutine(shield->ShieldHitEffect(at), *mgr);
+        StartCoroutine(shield->ShieldHitEffect(at), effectOwner != nullptr ? effectOwner : *mgr);
     }
     hitOnce = true;
 }

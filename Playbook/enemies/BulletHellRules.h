@@ -29,6 +29,11 @@ void                   Despawn(GameObject* self, bool usePooling, const GameObje
 void                   HurtPlayerOnContact(const Collision& collision, float damage, bool& hitOnce,
                                            const GameObjectHolder& mgr, const MathLib::ZVector3& at);
 
+// The same hit on a player already picked out of the contact; the bubble
+// runs on effectOwner (null: the Mgr object).
+void                   HurtPlayer(GameObject& player, float damage, bool& hitOnce, const GameObjectHolder& mgr,
+                                  const MathLib::ZVector3& at, GameObject* effectOwner = nullptr);
+
 // A bullet of prefab for a shot: from the pool of mgr's controller when it
 // has one, else a new instance. An empty handle (a prefab that does not
 // instantiate) is reported once through reports.

@@ -1,11 +1,8 @@
 #include "enemies/TopDownBackUpMinion.h"
 
-#include "cutscenes/CamTransit.h"
 #include "enemies/BH_MinionController.h"
 #include "enemies/BulwarkShield.h"
 #include "enemies/EnemyStates.h"
-#include "factory/graphics/components/TrailRenderer.h"
-#include "physics/Rigidbody.h"
 #include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
 #include "reflection/ClassRegistry.h"
@@ -34,12 +31,13 @@ const float       cExplodeVolume = 0.6f;
 } // namespace
 
 TopDownBackUpMinion::TopDownBackUpMinion()
+    : BurstMinion(cBehaviour, "TDArcProjectiles")
 {
     Reflect();
 }
 
 TopDownBackUpMinion::TopDownBackUpMinion(const TopDownBackUpMinion& other)
-    : Monobehaviour(other)
+    : BurstMinion(other)
     , movement_start_x(other.movement_start_x)
     , movement_start_y(other.movement_start_y)
     , movement_end_x(other.movement_end_x)
@@ -56,14 +54,9 @@ TopDownBackUpMinion::TopDownBackUpMinion(const TopDownBackUpMinion& other)
     , m_transit_burst_wall_delay(other.m_transit_burst_wall_delay)
     , m_single_mov_speed(other.m_single_mov_speed)
     , m_start_delay(other.m_start_delay)
-    , m_burst_proj_size(other.m_burst_proj_size)
     , m_wall_speed(other.m_wall_speed)
-    , m_burst_speed1(other.m_burst_speed1)
-    , m_burst_speed2(other.m_burst_speed2)
     , m_number_of_burst(other.m_number_of_burst)
     , m_number_of_walls(other.m_number_of_walls)
-    , m_burst_amount(other.m_burst_amount)
-    , m_burst_radius(other.m_burst_radius)
     , m_burst_interval(other.m_burst_interval)
     , m_wall_x_amount(other.m_wall_x_amount)
     , m_wall_y_amount(other.m_wall_y_amount)
@@ -80,8 +73,6 @@ TopDownBackUpMinion::TopDownBackUpMinion(const TopDownBackUpMinion& other)
     , elapsed(other.elapsed)
     , stateTimer(other.stateTimer)
     , dead(other.dead)
-    , player(other.player)
-    , cameraTransit(other.cameraTransit)
     , enemyShip(other.enemyShip)
     , enemyStates(other.enemyStates)
     , shieldObject(other.shieldObject)
@@ -146,7 +137,7 @@ void TopDownBackUpMinion::Start()
     stateTimer = 0.0f;
     Interface::FactoryInterface* const factory = GetFactory();
     player = factory->FindGameObjectHandleWithTag("Player");
-    cameraTransit = factory->FindGameObjectHandleWithTag("MainCamera");
+    camera = factory->FindGameObjectHandleWithTag("MainCamera");
     // A minion with a hull of its own dies of its own wounds; with several
     // minions in a stage, the first "Enemy" would be everyone's hull.
     enemyShip = owner->GetComponent<CommonShipSys>() != nullptr ? factory->GetGameObjectHandleByID(owner->id)
@@ -162,27 +153,6 @@ void TopDownBackUpMinion::Start()
 Transform* TopDownBackUpMinion::OwnTransform()
 {
     return owner->GetComponent<Transform>();
-}
-
-Transform* TopDownBackUpMinion::PlayerTransform()
-{
-    Transform* const transform = ComponentOf<Transform>(player);
-    if (transform == nullptr)
-    {
-        missing.Report(cBehaviour, "object tagged \"Player\": it does not fire");
-    }
-    return transform;
-}
-
-bool TopDownBackUpMinion::CameraInTransit()
-{
-    const CamTransit* const rig = ComponentOf<CamTransit>(cameraTransit);
-    if (rig == nullptr)
-    {
-        missing.Report(cBehaviour, "CamTransit on an object tagged \"MainCamera\"");
-        return false;
-    }
-    return rig->inTransit;
 }
 
 void TopDownBackUpMinion::Update()
@@ -252,28 +222,7 @@ void TopDownBackUpMinion::SpreadShot(const ZVector3 direction)
         {
             const ZVector3 aim = from + span * fraction;
             fraction += step;
-            const GameObjectHolder shot = GetFactory()->InstantiatePrefabHandle(projectilePrefab);
-            if (shot == nullptr)
-            {
-                missing.Report(cBehaviour, "prefab \"" + projectilePrefab + "\"");
-                continue;
-            }
-            Transform* const placed = ComponentOf<Transform>(shot);
-            if (placed != nullptr)
-            {
-                placed->m_position = own->m_position;
-                placed->m_scale *= m_burst_proj_size;
-            }
-            TrailRenderer* const trail = ComponentOf<TrailRenderer>(shot);
-            if (trail != nullptr)
-            {
-                trail->Width *= m_burst_proj_size;
-            }
-            Rigidbody* const body = ComponentOf<Rigidbody>(shot);
-            if (body != nullptr)
-            {
-                body->velocity = (aim - own->m_position).Normalized() * m_spread_speed;
-            }
+            PlaceShot(projectilePrefab, own->m_position, (aim - own->m_position).Normalized() * m_spread_speed);
         }
     }
     SoundManager::GetInstance().PlayAudio("Explosion_4", false, cVolleyVolume);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "enemies/BurstMinion.h"
 #include "enemies/MinionState.h"
-#include "infrastructure/Missing.h"
 #include "math/Vector3.h"
 #include "runtime/GameObjectHolder.h"
-#include "runtime/Monobehaviour.h"
 
 #include <string>
 
@@ -16,7 +15,7 @@ class Transform;
 // the "Enemy" it watches runs out it explodes, reports its name to
 // "EnemyStates" and may leave a power-up. Its settings are those of the whole
 // minion machine; it uses two of its states.
-class TopDownBackUpMinion : public Monobehaviour
+class TopDownBackUpMinion : public BurstMinion
 {
 public:
     TopDownBackUpMinion();
@@ -48,14 +47,9 @@ public:
     float            m_transit_burst_wall_delay = 3.0f;
     float            m_single_mov_speed = 0.3f;
     float            m_start_delay = 3.0f;
-    float            m_burst_proj_size = 1.0f;
     float            m_wall_speed = 5.0f;
-    float            m_burst_speed1 = 2.0f;
-    float            m_burst_speed2 = 2.0f;
     int              m_number_of_burst = 0;
     int              m_number_of_walls = 0;
-    int              m_burst_amount = 4;
-    float            m_burst_radius = 3.0f;
     float            m_burst_interval = 0.0f;
     int              m_wall_x_amount = 4;
     int              m_wall_y_amount = 8;
@@ -75,8 +69,6 @@ public:
     bool             dead = false;
     // The partners are held by handle and their components looked up on use:
     // any of them may be destroyed while the minion lives.
-    GameObjectHolder player;
-    GameObjectHolder cameraTransit;
     GameObjectHolder enemyShip;
     GameObjectHolder enemyStates;
     GameObjectHolder shieldObject;
@@ -86,9 +78,5 @@ private:
     void             Die(CommonShipSys& ship);
     void             BreakShield();
     void             SpawnPowerUp(const MathLib::ZVector3& position);
-    bool             CameraInTransit();
-    Transform*       PlayerTransform();
     Transform*       OwnTransform();
-
-    MissingReports   missing;
 };

@@ -134,6 +134,7 @@ const char* const cBehaviourClasses[] = {
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
+    "ArcProjectiles", "CutSceneL1S2toS3", "EnemyArcProjectiles", "EnemyBeamProjectile", "TopDownBackUpTwo",
 };
 
 using RegistryTest = GameplayTest;
@@ -279,6 +280,14 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BH_MinionSpawnL2S2", "active", "bool" },
         { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
         { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
+        { "EnemyBeamProjectile", "direction", "Vector3" },
+        { "EnemyBeamProjectile", "slanted", "int" },
+        { "ArcProjectiles", "destroyUponCollision", "bool" },
+        { "ArcProjectiles", "m_time", "float" },
+        { "TopDownBackUpTwo", "m_explosion_object", "string" },
+        { "TopDownBackUpTwo", "m_burst_amount", "int" },
+        { "EnemyArcProjectiles", "m_swarm_dist_to_player", "float" },
+        { "EnemyArcProjectiles", "m_wall_y_amount", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
