@@ -13,10 +13,29 @@ namespace
 {
 
 const ZVector3 cButtonSize(0.48f, 0.12f, 1.0f);
+// Drawn over the HUD, whose sprites lie at 0 to 3: the panel first, then
+// its buttons, the pop-ups, their buttons and last the white.
+const int cPanelLayer = -1;
+const int cButtonLayer = -2;
+const int cPopupLayer = -3;
+const int cPopupButtonLayer = -4;
+const int cWhiteLayer = -5;
 
 SpriteComponent* SpriteOf(GameObject* object)
 {
     return object->GetComponent<SpriteComponent>();
+}
+
+GameObject* Layered(GameObject* sprite, const int sortOrder)
+{
+    SpriteOf(sprite)->sortOrder = sortOrder;
+    return sprite;
+}
+
+GameObject* MenuButton(ContentBuilder& builder, GameObject* menu, const std::string& name, const std::string& texture,
+                       const float y)
+{
+    return Layered(builder.MakeSprite(menu, name, texture, ZVector3(0.0f, y, 0.0f), cButtonSize), cButtonLayer);
 }
 
 // A sprite drawn over the menu's own, hidden until its pop-up shows it.
@@ -37,13 +56,15 @@ GameObject* HiddenSprite(ContentBuilder& builder, GameObject* parent, const std:
 void ConfirmScreen(ContentBuilder& builder, GameObject* menu)
 {
     GameObject* const screen = HiddenSprite(builder, menu, "ConfirmScreen", "quitConfirm", ZVector3(0.0f, 0.0f, 0.0f),
-                                            ZVector3(0.8f, 0.7f, 1.0f), -1);
+                                            ZVector3(0.8f, 0.7f, 1.0f), cPopupLayer);
     screen->tag = "ConfirmScreen";
     builder.Add<Component>(screen, "ConfirmationFunction");
     const ZVector3 choice(0.3f, 0.1f, 1.0f);
-    HiddenSprite(builder, screen, "ConfirmYes", "confirmation_yes", ZVector3(-0.18f, -0.12f, 0.0f), choice, -2)->tag =
+    HiddenSprite(builder, screen, "ConfirmYes", "confirmation_yes", ZVector3(-0.18f, -0.12f, 0.0f), choice,
+                 cPopupButtonLayer)->tag =
         "ConfirmChild";
-    HiddenSprite(builder, screen, "ConfirmNo", "confirmation_no", ZVector3(0.18f, -0.12f, 0.0f), choice, -2)->tag =
+    HiddenSprite(builder, screen, "ConfirmNo", "confirmation_no", ZVector3(0.18f, -0.12f, 0.0f), choice,
+                 cPopupButtonLayer)->tag =
         "ConfirmChild";
 }
 
@@ -55,25 +76,25 @@ void PauseMenu2(ContentBuilder& builder)
 {
     GameObject* const menu = builder.MakeSprite(nullptr, "PauseMenu2", "MenuPanel", ZVector3(0.0f, 0.0f, 0.0f),
                                                 ZVector3(0.85f, 1.5f, 1.0f));
-    SpriteOf(menu)->sortOrder = 3;
+    SpriteOf(menu)->sortOrder = cPanelLayer;
     builder.Add<Component>(menu, "ButtonSelectorMgr");
-    GameObject* const resume =
-        builder.MakeSprite(menu, "ResumeBtn", "resumegame_selected", ZVector3(0.0f, 0.3f, 0.0f), cButtonSize);
+    GameObject* const resume = MenuButton(builder, menu, "ResumeBtn", "resumegame_selected", 0.3f);
     builder.Add<Component>(resume, "ButtonFunctions");
     if (ButtonChild* const child = builder.Add<ButtonChild>(resume, "ButtonChild"))
     {
         child->scriptToCall = "ButtonFunctions";
         child->functionToCall = "ReturnToGame";
     }
-    builder.MakeSprite(menu, "SettingBtn", "howtoplay", ZVector3(0.0f, 0.1f, 0.0f), cButtonSize);
-    builder.MakeSprite(menu, "ReturnMainBtn", "toMainMenu", ZVector3(0.0f, -0.1f, 0.0f), cButtonSize);
-    builder.MakeSprite(menu, "ExitBtn", "quitgame", ZVector3(0.0f, -0.3f, 0.0f), cButtonSize);
-    GameObject* const hint = builder.MakeSprite(menu, "CloseMenuText", "closepause_kb", ZVector3(0.0f, -0.6f, 0.0f),
-                                                ZVector3(0.48f, 0.06f, 1.0f));
+    MenuButton(builder, menu, "SettingBtn", "howtoplay", 0.1f);
+    MenuButton(builder, menu, "ReturnMainBtn", "toMainMenu", -0.1f);
+    MenuButton(builder, menu, "ExitBtn", "quitgame", -0.3f);
+    GameObject* const hint = Layered(builder.MakeSprite(menu, "CloseMenuText", "closepause_kb",
+                                                        ZVector3(0.0f, -0.6f, 0.0f), ZVector3(0.48f, 0.06f, 1.0f)),
+                                     cButtonLayer);
     hint->tag = "CloseMenuText";
     ConfirmScreen(builder, menu);
     GameObject* const howTo = HiddenSprite(builder, menu, "HowToScreen", "howtoplay_kb", ZVector3(0.0f, 0.0f, 0.0f),
-                                           ZVector3(1.0f, 0.9f, 1.0f), -1);
+                                           ZVector3(1.0f, 0.9f, 1.0f), cPopupLayer);
     howTo->tag = "HowToScreen";
     builder.Add<Component>(howTo, "HowToPlayFunction");
     GameObject* const white = builder.MakeSprite(menu, "WhiteBg", "White", ZVector3(0.0f, 0.0f, 0.0f),
@@ -82,7 +103,7 @@ void PauseMenu2(ContentBuilder& builder)
     {
         sprite->fullScreen = true;
         sprite->color = ZVector4(1.0f, 1.0f, 1.0f, 0.0f);
-        sprite->sortOrder = -3;
+        sprite->sortOrder = cWhiteLayer;
     }
     builder.SavePrefab("PauseMenu2", menu);
 }
@@ -93,13 +114,13 @@ void DeathScreen(ContentBuilder& builder)
 {
     GameObject* const screen = builder.MakeSprite(nullptr, "DeathScreen", "MenuPanel", ZVector3(0.0f, 0.0f, 0.0f),
                                                   ZVector3(0.85f, 1.5f, 1.0f));
-    SpriteOf(screen)->sortOrder = 3;
+    SpriteOf(screen)->sortOrder = cPanelLayer;
     builder.Add<Component>(screen, "LoseMenu");
-    builder.MakeSprite(screen, "LoseTitle", "loseTitle", ZVector3(0.0f, 0.3f, 0.0f), ZVector3(0.8f, 0.7f, 1.0f));
-    builder.MakeSprite(screen, "RetryBtn", "confirmation_yes_selected", ZVector3(0.0f, -0.2f, 0.0f), cButtonSize)
-        ->tag = "LoseChild";
-    builder.MakeSprite(screen, "LoseMainMenuBtn", "confirmation_no", ZVector3(0.0f, -0.4f, 0.0f), cButtonSize)->tag =
-        "LoseChild";
+    Layered(builder.MakeSprite(screen, "LoseTitle", "loseTitle", ZVector3(0.0f, 0.35f, 0.0f),
+                               ZVector3(0.75f, 0.45f, 1.0f)),
+            cButtonLayer);
+    MenuButton(builder, screen, "RetryBtn", "confirmation_yes_selected", -0.1f)->tag = "LoseChild";
+    MenuButton(builder, screen, "LoseMainMenuBtn", "confirmation_no", -0.3f)->tag = "LoseChild";
     builder.SavePrefab("DeathScreen", screen);
 }
 
