@@ -97,8 +97,9 @@ void PauseMenu2(ContentBuilder& builder)
                                            ZVector3(1.0f, 0.9f, 1.0f), cPopupLayer);
     howTo->tag = "HowToScreen";
     builder.Add<Component>(howTo, "HowToPlayFunction");
+    // A child's size is scaled by the panel's: this one covers the window.
     GameObject* const white = builder.MakeSprite(menu, "WhiteBg", "White", ZVector3(0.0f, 0.0f, 0.0f),
-                                                 ZVector3(2.0f, 2.0f, 1.0f));
+                                                 ZVector3(2.4f, 1.4f, 1.0f));
     if (SpriteComponent* const sprite = SpriteOf(white))
     {
         sprite->fullScreen = true;
