@@ -1,16 +1,27 @@
 #include "ui/SettingMgr.h"
 
-#include "factory/graphics/components/SpriteComponent.h"
-#include "platform/InputManager.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
 #include "runtime/ComponentOf.h"
 #include "runtime/GameObject.h"
+#include "factory/graphics/components/SpriteComponent.h"
+#include "ui/MenuRule.h"
 
 namespace
 {
 
 [[maybe_unused]] const bool cRegistered = (RegisterComponentType<SettingMgr>(), true);
+
+const char* const cName = "SettingMgr";
+const std::vector<std::string> cButtonNames = { "1080p", "900p", "720p", "480p", "muteBtn", "Back" };
+
+const MenuLayout& Layout()
+{
+    static const MenuLayout layout{ { "highestResBtn", "highResBtn", "mediumResBtn", "lowResBtn", "muteBtn",
+                                      "unmuteBtn", "backBtn" },
+                                    -1, 1, true, "b" };
+    return layout;
+}
 
 } // namespace
 
@@ -26,54 +37,99 @@ Component* SettingMgr::Clone()
 
 SettingMgr::~SettingMgr() = default;
 
+// A panel that lacks a button is built with the ones it has.
 void SettingMgr::Show()
 {
-    ++shownCount;
     SetChildrenAlpha(1.0f);
+    if (buttons.size() < cButtonNames.size())
+    {
+        buttons = CollectNamedButtons(owner, cButtonNames, cName, missing);
+    }
+    selectedIndex = 0;
 }
 
 // Input starts on the frame after Show, so the key that opened the panel is
 // not read again.
 void SettingMgr::Update()
 {
-    GameObject* const object = owner;
-    if (object == nullptr)
-    {
-        return;
-    }
+    ApplyMenuSelection(buttons, selectedIndex, Layout());
     if (!inactive)
     {
-        InputManager& input = InputManager::GetInstance();
-        const int port = input.GetFirstControllerPort();
-        const bool close = input.GetKeyDown("esc") || (port > 0 && input.GetController(port).IsPressedDown("b"));
-        if (close)
-        {
-            SoundManager::GetInstance().PlayAudio("Btn_start_pressed", false, 0.0f);
-            SetChildrenAlpha(0.0f);
-            inactive = true;
-            return;
-        }
+        HandleInput();
     }
-    const std::list<GameObject*> children = object->GetChildren();
-    const SpriteComponent* const first = children.empty() ? nullptr : ComponentOf<SpriteComponent>(children.front());
-    if (first != nullptr && first->color.w > 0.0f)
+    const std::list<GameObject*>& children = owner->GetChildren();
+    if (!children.empty() && SpriteAlpha(children.front()) > 0.0f)
     {
         inactive = false;
     }
 }
 
-void SettingMgr::SetChildrenAlpha(const float alpha)
+void SettingMgr::HandleInput()
 {
-    GameObject* const object = owner;
-    if (object == nullptr)
+    const MenuInput asked = ReadMenuInput(Layout(), padPort, stickHeld);
+    if (asked.confirm)
+    {
+        PlayMenuSound("Btn_start_pressed");
+        ActivateSelected();
+        return;
+    }
+    if (asked.close)
+    {
+        PlayMenuSound("Btn_start_pressed");
+        Hide();
+        return;
+    }
+    selectedIndex += asked.step;
+}
+
+void SettingMgr::ActivateSelected()
+{
+    SpriteComponent* const sprite = ComponentOf<SpriteComponent>(MenuButtonAt(buttons, selectedIndex));
+    if (sprite == nullptr)
     {
         return;
     }
-    for (GameObject* const child : object->GetChildren())
+    const std::string base = MenuBaseTexture(Layout(), sprite->textureName);
+    const int row = ChangeReso::RowOfTexture(base);
+    if (row >= 0)
     {
-        if (SpriteComponent* const sprite = ComponentOf<SpriteComponent>(child))
-        {
-            sprite->color.w = alpha;
-        }
+        ChooseResolution(row);
+        sprite->textureName = base;
+    }
+    else if (base == "muteBtn" || base == "unmuteBtn")
+    {
+        sprite->textureName = base == "muteBtn" ? "unmuteBtn_selected" : "muteBtn_selected";
+        SoundManager::GetInstance().MuteToggle();
+    }
+    else if (base == "backBtn")
+    {
+        PlayMenuSound("Btn_start_pressed");
+        Hide();
+    }
+}
+
+void SettingMgr::ChooseResolution(const int row)
+{
+    ChangeReso* const reso = owner->GetComponent<ChangeReso>();
+    if (reso == nullptr)
+    {
+        missing.Report(cName, "ChangeReso on \"" + owner->GetName() + "\": the render size stays");
+        return;
+    }
+    reso->Choose(row, changeResolution);
+}
+
+void SettingMgr::Hide()
+{
+    SetChildrenAlpha(0.0f);
+    buttons.clear();
+    inactive = true;
+}
+
+void SettingMgr::SetChildrenAlpha(const float alpha)
+{
+    for (GameObject* const child : owner->GetChildren())
+    {
+        SetSpriteAlpha(child, alpha);
     }
 }

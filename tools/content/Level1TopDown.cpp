@@ -19,6 +19,7 @@
 #include "player/CommonShipSys.h"
 #include "player/FlatController.h"
 #include "player/MicroTrack.h"
+#include "player/Player_DeathCheck.h"
 #include "player/Shoot.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
@@ -125,7 +126,7 @@ void PowerUpPrefabs(ContentBuilder& builder)
 // The ship on the play plane under the camera rig: the flat-section
 // controller places it, the gun fires upward on the screen. Its halves carry
 // the animations the controller and the gun play.
-void TopDownShip(ContentBuilder& builder)
+GameObject* TopDownShip(ContentBuilder& builder)
 {
     GameObject* const camera = builder.MakeObject("MainCamera", "MainCamera", cCameraStart);
     builder.Add<CameraComponent>(camera, "CameraComponent");
@@ -172,6 +173,7 @@ void TopDownShip(ContentBuilder& builder)
     GameObject* const jet = builder.MakeChild(ship, "Jet", ZVector3(0.0f, 0.0f, -1.5f));
     jet->tag = "ThrusterPart";
     builder.Add<Component>(jet, "ParticleEmitterComponent");
+    return ship;
 }
 
 // A named minion behind its shield, tagged "Enemy" so the gun homes on it;
@@ -245,7 +247,16 @@ void TopDownScripts(ContentBuilder& builder)
 void Level1S3(ContentBuilder& builder)
 {
     builder.BeginScene("Level1S3");
-    TopDownShip(builder);
+    GameObject* const ship = TopDownShip(builder);
+    // Each death costs a heart and puts the ship back after two seconds;
+    // the last one brings the death screen.
+    if (Player_DeathCheck* const death = builder.Add<Player_DeathCheck>(ship, "Player_DeathCheck"))
+    {
+        death->respawnDelay = 2.0f;
+        death->respawnScreenPos = MathLib::ZVector2(0.0f, -0.6f);
+        death->explosionPrefabName = "superExp";
+        death->gunExpAnimName = "C_exp2";
+    }
     PlayerHud(builder);
     TopDownScripts(builder);
     Minion(builder, "MinionLeft", ZVector3(-18.0f, 0.0f, -20.0f), 2.0f);

@@ -50,12 +50,14 @@ void MenuButton(ContentBuilder& builder, GameObject* menu, const std::string& na
 }
 
 // The settings panel, hidden until the menu shows it: its six buttons, the
-// first of which tells the menu whether the panel is open.
+// first of which tells the menu whether the panel is open, and the record of
+// the render size chosen.
 void SettingsPanel(ContentBuilder& builder, GameObject* menu)
 {
     GameObject* const panel = builder.MakeChild(menu, "SettingsPanel", cOrigin);
     panel->tag = "MenuSetting";
     builder.Add<SettingMgr>(panel, "SettingMgr");
+    builder.Add<Component>(panel, "ChangeReso");
     const char* const buttons[][2] = { { "1080p", "highestResBtn" }, { "900p", "highResBtn" },
                                        { "720p", "mediumResBtn" },   { "480p", "lowResBtn" },
                                        { "muteBtn", "muteBtn" },     { "Back", "backBtn" } };

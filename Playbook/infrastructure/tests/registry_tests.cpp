@@ -135,6 +135,7 @@ const char* const cBehaviourClasses[] = {
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
     "ArcProjectiles", "CutSceneL1S2toS3", "EnemyArcProjectiles", "EnemyBeamProjectile", "TopDownBackUpTwo",
+    "ButtonFunctions", "ButtonSelectorMgr", "ChangeReso", "ConfirmationFunction", "HowToPlayFunction", "LoseMenu",
 };
 
 using RegistryTest = GameplayTest;

@@ -23,10 +23,12 @@
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/LevelManager.h"
+#include "runtime/PauseMenuSystem.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
 #include "tests/ScriptedPilot.h"
 #include "tests/StillPointer.h"
+#include "ui/PlayerUI.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -536,6 +538,216 @@ TEST_F(PlaythroughTest, TheTopDownStageOfLevelOneIsFoughtToItsEnd)
     EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S3", "Level1S3_2", "Level1S4" }));
     EXPECT_NE(realCout.str().find("Level1S4.txt"), std::string::npos);
     EXPECT_EQ(MissingContent(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The menus of the running game: the pause menu in the first stage with its
+// pop-ups, the way back to the main menu and its settings panel, the death
+// screen of the top-down stage and the quit.
+class MenuPlaythroughTest : public PlaythroughTest
+{
+protected:
+    // Past the splash, straight into the scene.
+    void EnterScene(const std::string& scene)
+    {
+        DrainMessages();
+        ASSERT_TRUE(RunUntil([] { return CurrentPlayState() == Playing; }, 30.0f)) << "the splash never ended";
+        LevelManager::GetInstance().wantedScene = scene;
+        CentreCursor();
+        Frame();
+        ASSERT_EQ(GetFactory()->GetCurrentSceneName(), scene);
+        Frame();
+    }
+
+    // Down one frame, up the next.
+    void Tap(const std::string& key, const int times = 1)
+    {
+        for (int tap = 0; tap < times; ++tap)
+        {
+            InputSeam::PressKey(key);
+            Frame();
+            InputSeam::ReleaseKey(key);
+            Frame();
+        }
+    }
+
+    SpriteComponent* SpriteOf(const std::string& name) const
+    {
+        GameObject* const object = GetFactory()->FindGameObject(name);
+        return object != nullptr ? object->GetComponent<SpriteComponent>() : nullptr;
+    }
+
+    std::string Texture(const std::string& name) const
+    {
+        const SpriteComponent* const sprite = SpriteOf(name);
+        return sprite != nullptr ? sprite->textureName : "<none>";
+    }
+
+    float Alpha(const std::string& name) const
+    {
+        const SpriteComponent* const sprite = SpriteOf(name);
+        return sprite != nullptr ? sprite->color.w : -1.0f;
+    }
+
+    static bool Paused()
+    {
+        return PauseMenuSystem::GetInstance().IsGamePaused();
+    }
+};
+
+TEST_F(MenuPlaythroughTest, ThePauseMenuItsPopUpsAndTheSettingsPanel)
+{
+    EnterScene("Level1S1");
+    RunSeconds(1.0f);
+
+    // Esc pauses with the menu; the fighters' behaviours stand still under
+    // it: none fires. Physics steps on while paused, so they glide.
+    Tap("esc");
+    ASSERT_NE(GetFactory()->FindGameObject("PauseMenu2"), nullptr);
+    EXPECT_TRUE(Paused());
+    ASSERT_FALSE(Live("AI_Fighter").empty());
+    const int shots = PlayCount("AI_LaserFire");
+    RunSeconds(2.0f);
+    EXPECT_EQ(PlayCount("AI_LaserFire"), shots);
+    EXPECT_EQ(Texture("ResumeBtn"), "resumegame_selected");
+    EXPECT_EQ(Texture("CloseMenuText"), "closepause_kb");
+    EXPECT_GT(FullSizeScreenshot("PauseMenu2"), cFewColours);
+
+    // How to play shows the keyboard page until enter.
+    Tap("down");
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("HowToScreen"), 1.0f);
+    EXPECT_EQ(Texture("HowToScreen"), "howtoplay_kb");
+    EXPECT_FLOAT_EQ(Alpha("ResumeBtn"), 0.5f);
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("HowToScreen"), 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Alpha("ResumeBtn"), 1.0f);
+
+    // Quit asks first; no is selected, and no closes the question.
+    Tap("down", 2);
+    EXPECT_EQ(Texture("ExitBtn"), "quitgame_selected");
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("ConfirmScreen"), 1.0f);
+    EXPECT_EQ(Texture("ConfirmNo"), "confirmation_no_selected");
+    EXPECT_EQ(Texture("ConfirmYes"), "confirmation_yes");
+    EXPECT_GT(FullSizeScreenshot("PauseMenu2_confirm"), cFewColours);
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("ConfirmScreen"), 0.0f);
+    EXPECT_FALSE(PauseMenuSystem::GetInstance().quitRequested);
+    Frame();
+
+    // Resume: the menu goes and the fighters fight on.
+    Tap("down");
+    EXPECT_EQ(Texture("ResumeBtn"), "resumegame_selected");
+    Tap("enter");
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(GetFactory()->FindGameObject("PauseMenu2"), nullptr);
+    EXPECT_TRUE(RunUntil([this, shots] { return PlayCount("AI_LaserFire") > shots; }, 15.0f));
+
+    // Later, back to the main menu through the white.
+    Tap("esc");
+    Frame();
+    Tap("down", 2);
+    Tap("enter");
+    EXPECT_TRUE(RunUntil([this] { return Alpha("WhiteBg") >= 0.5f; }, 1.0f));
+    EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "Level1S1");
+    ASSERT_TRUE(RunUntil([] { return GetFactory()->GetCurrentSceneName() == "ZQ_MainMenu"; }, 2.0f));
+    EXPECT_FALSE(Paused());
+    // The title rises away at the first key.
+    Tap("space");
+    RunSeconds(2.0f);
+
+    // The settings panel: the resolutions, the mute twice and back.
+    Tap("up");
+    Tap("enter");
+    Frame();
+    EXPECT_FLOAT_EQ(Alpha("1080p"), 1.0f);
+    EXPECT_EQ(Texture("1080p"), "highestResBtn_selected");
+    EXPECT_GT(FullSizeScreenshot("SettingsPanel"), cFewColours);
+    Tap("down", 3);
+    Tap("enter");
+    EXPECT_EQ(std::make_pair(renderWidth, renderHeight), std::make_pair(640, 480));
+    Tap("up", 3);
+    Tap("enter");
+    EXPECT_EQ(std::make_pair(renderWidth, renderHeight), std::make_pair(1920, 1080));
+    // The rest need not be drawn that large.
+    graphics::GetInstance().ChangeResolution(smallRenderSize.first, smallRenderSize.second);
+    Tap("down", 4);
+    Tap("enter");
+    EXPECT_EQ(Texture("muteBtn"), "unmuteBtn_selected");
+    Tap("enter");
+    EXPECT_EQ(Texture("muteBtn"), "muteBtn_selected");
+    Tap("down");
+    Tap("enter");
+    EXPECT_FLOAT_EQ(Alpha("1080p"), 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Alpha("SettingsBtn"), 1.0f);
+
+    EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S1", "ZQ_MainMenu" }));
+    EXPECT_EQ(MissingContent(), "");
+}
+
+// The hull emptied until no heart is left brings the death screen; its
+// first answer plays the stage again, its second goes to the main menu.
+TEST_F(MenuPlaythroughTest, TheDeathScreenPlaysTheStageAgainOrGoesToTheMainMenu)
+{
+    EnterScene("Level1S3");
+    const auto dieUntilTheDeathScreen = [this] {
+        return RunUntil([] {
+            GameObject* const ship = GetFactory()->FindGameObject("Player");
+            CommonShipSys* const hull = ship != nullptr ? ship->GetComponent<CommonShipSys>() : nullptr;
+            if (hull != nullptr && hull->currHullHealth >= hull->maxHullHealth)
+            {
+                hull->currHullHealth = 0.0f;
+            }
+            return GetFactory()->FindGameObject("DeathScreen") != nullptr;
+        }, 15.0f);
+    };
+    ASSERT_TRUE(dieUntilTheDeathScreen()) << "no death screen";
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(PlayCount("Lose_Lower"), 1);
+    EXPECT_EQ(GetFactory()->FindGameObject("UI")->GetComponent<PlayerUI>()->hearts, 0);
+    Frame();
+    EXPECT_EQ(Texture("RetryBtn"), "confirmation_yes_selected");
+    EXPECT_GT(FullSizeScreenshot("DeathScreen"), cFewColours);
+    Tap("esc");
+    EXPECT_NE(GetFactory()->FindGameObject("DeathScreen"), nullptr);
+    EXPECT_EQ(GetFactory()->FindGameObject("PauseMenu2"), nullptr);
+
+    Tap("enter");
+    EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "Level1S3");
+    EXPECT_EQ(GetFactory()->FindGameObject("DeathScreen"), nullptr);
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(GetFactory()->FindGameObject("UI")->GetComponent<PlayerUI>()->hearts, 3);
+
+    ASSERT_TRUE(dieUntilTheDeathScreen()) << "no second death screen";
+    Frame();
+    Tap("down");
+    EXPECT_EQ(Texture("LoseMainMenuBtn"), "confirmation_no_selected");
+    Tap("enter");
+    EXPECT_EQ(GetFactory()->GetCurrentSceneName(), "ZQ_MainMenu");
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(scenes, (std::vector<std::string>{ "ZQ_MainMenu", "Level1S3", "ZQ_MainMenu" }));
+    EXPECT_EQ(MissingContent(), "");
+}
+
+// Quit, then yes: the program stops after the frame.
+TEST_F(MenuPlaythroughTest, QuitConfirmedEndsTheProgram)
+{
+    EnterScene("Level1S1");
+    Tap("esc");
+    Tap("up");
+    Tap("enter");
+    Tap("up");
+    EXPECT_EQ(Texture("ConfirmYes"), "confirmation_yes_selected");
+    EXPECT_TRUE(application->running);
+    Tap("enter");
+    EXPECT_FALSE(application->running);
 }
 
 } // namespace
