@@ -134,6 +134,7 @@ const char* const cBehaviourClasses[] = {
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
+    "AsteroidBehaviour", "EnemyArmBehaviour", "EnemyArmJointBehaviour", "SpawnerBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -279,6 +280,12 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BH_MinionSpawnL2S2", "active", "bool" },
         { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
         { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
+        { "EnemyArmBehaviour", "targetScreenPos[1]", "Vector2" },
+        { "EnemyArmBehaviour", "vec2", "vec|Vector2" },
+        { "EnemyArmBehaviour", "cameraMode", "int" },
+        { "EnemyArmJointBehaviour", "damage", "float" },
+        { "SpawnerBehaviour", "spawnByTrigger", "bool" },
+        { "AsteroidBehaviour", "AsteroidCount", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
