@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sstream>
 #include <string>
 
 // A prefab file of one object with a Transform and the given component
@@ -8,4 +9,20 @@ inline std::string PrefabText(const std::string& name, const std::string& compon
 {
     return "Prefab:\nGameObject:\nstring gameObjName:" + name + "\nstring prefabName:" + name +
            "\n---\nTransform:\n" + components;
+}
+
+// The lines of output that begin with prefix, each with its line end: one
+// behaviour's say among its partners' lines.
+inline std::string LinesFrom(const std::string& output, const std::string& prefix)
+{
+    std::string lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind(prefix, 0) == 0)
+        {
+            lines += line + "\n";
+        }
+    }
+    return lines;
 }

@@ -136,6 +136,7 @@ const char* const cBehaviourClasses[] = {
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
     "ArcProjectiles", "CutSceneL1S2toS3", "EnemyArcProjectiles", "EnemyBeamProjectile", "TopDownBackUpTwo",
     "ButtonFunctions", "ButtonSelectorMgr", "ChangeReso", "ConfirmationFunction", "HowToPlayFunction", "LoseMenu",
+    "AsteroidBehaviour", "EnemyArmBehaviour", "EnemyArmJointBehaviour", "SpawnerBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -289,6 +290,12 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "TopDownBackUpTwo", "m_burst_amount", "int" },
         { "EnemyArcProjectiles", "m_swarm_dist_to_player", "float" },
         { "EnemyArcProjectiles", "m_wall_y_amount", "int" },
+        { "EnemyArmBehaviour", "targetScreenPos[1]", "Vector2" },
+        { "EnemyArmBehaviour", "vec2", "vec|Vector2" },
+        { "EnemyArmBehaviour", "cameraMode", "int" },
+        { "EnemyArmJointBehaviour", "damage", "float" },
+        { "SpawnerBehaviour", "spawnByTrigger", "bool" },
+        { "AsteroidBehaviour", "AsteroidCount", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
