@@ -1,5 +1,6 @@
 #include "enemies/BulletHellRules.h"
 
+#include "cutscenes/CamTransit.h"
 #include "enemies/BH_MinionController.h"
 #include "enemies/BulletHell_BaseBullet.h"
 #include "enemies/BulletHell_BulletSpawner.h"
@@ -10,10 +11,50 @@
 #include "player/CommonShipSys.h"
 #include "player/PlayerHitShield.h"
 #include "runtime/ComponentOf.h"
+#include "runtime/Factory.h"
 #include "runtime/FactoryInterface.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "ui/HitPointIndicator.h"
+
+namespace
+{
+
+// One search, by name or by tag, remembered for a store layout.
+struct RememberedSearch
+{
+    RememberedSearch(const bool tag, const char* const name) : byTag(tag), key(name)
+    {
+    }
+
+    bool               byTag = false;
+    const char*        key = "";
+    unsigned long long layout = 0;
+    GameObjectHolder   found;
+};
+
+bool StillMatches(const RememberedSearch& search)
+{
+    if (search.layout != Interface::StoreLayoutGeneration() || search.found == nullptr)
+    {
+        return false;
+    }
+    const GameObject* const object = *search.found;
+    return (search.byTag ? object->tag : object->name) == search.key;
+}
+
+GameObjectHolder Searched(RememberedSearch& search)
+{
+    if (!StillMatches(search))
+    {
+        search.found = search.byTag ? GetFactory()->FindGameObjectHandleWithTag(search.key)
+                                    : GetFactory()->FindGameObjectHandle(search.key);
+        search.layout = Interface::StoreLayoutGeneration();
+    }
+    return search.found;
+}
+
+} // namespace
 
 BulletHell_BaseBullet* BulletOf(GameObject* const object)
 {
@@ -41,15 +82,10 @@ void Despawn(GameObject* const self, const bool usePooling, const GameObjectHold
     self->Destroy();
 }
 
-void HurtPlayerOnContact(const Collision& collision, const float damage, bool& hitOnce, const GameObjectHolder& mgr,
-                         const MathLib::ZVector3& at)
+void HitPlayer(GameObject& target, const float damage, bool& hitOnce, const GameObjectHolder& mgr,
+               const MathLib::ZVector3& at, GameObject* const shieldOwner)
 {
-    GameObject* const first = collision.transformA != nullptr ? collision.transformA->owner : nullptr;
-    if (first == nullptr || first->tag != "Player")
-    {
-        return;
-    }
-    CommonShipSys* const ship = first->GetComponent<CommonShipSys>();
+    CommonShipSys* const ship = target.GetComponent<CommonShipSys>();
     if (ship != nullptr)
     {
         ship->TakeDamage(damage, 0);
@@ -62,9 +98,20 @@ void HurtPlayerOnContact(const Collision& collision, const float damage, bool& h
     PlayerHitShield* const shield = ComponentOf<PlayerHitShield>(mgr);
     if (shield != nullptr)
     {
-        StartCoroutine(shield->ShieldHitEffect(at), *mgr);
+        StartCoroutine(shield->ShieldHitEffect(at), shieldOwner);
     }
     hitOnce = true;
+}
+
+void HurtPlayerOnContact(const Collision& collision, const float damage, bool& hitOnce, const GameObjectHolder& mgr,
+                         const MathLib::ZVector3& at)
+{
+    GameObject* const first = collision.transformA != nullptr ? collision.transformA->owner : nullptr;
+    if (first == nullptr || first->tag != "Player")
+    {
+        return;
+    }
+    HitPlayer(*first, damage, hitOnce, mgr, at, mgr != nullptr ? *mgr : nullptr);
 }
 
 GameObjectHolder TakeBullet(const std::string& prefab, const GameObjectHolder& mgr, MissingReports& reports,
@@ -86,5 +133,58 @@ void WatchBullet(const GameObjectHolder& mgr, const GameObjectHolder& bullet)
     if (indicator != nullptr)
     {
         indicator->AddTarget(bullet);
+    }
+}
+
+GameObjectHolder SceneCamera()
+{
+    static RememberedSearch search{ false, "MainCamera" };
+    return Searched(search);
+}
+
+GameObjectHolder ScenePlayer()
+{
+    static RememberedSearch search{ true, "Player" };
+    return Searched(search);
+}
+
+GameObjectHolder SceneMgr()
+{
+    static RememberedSearch search{ true, "Mgr" };
+    return Searched(search);
+}
+
+CamTransit* RigOf(const GameObjectHolder& camera)
+{
+    static unsigned long long layout = 0;
+    static const GameObject* lookedUpFor = nullptr;
+    static CamTransit* rig = nullptr;
+    GameObject* const object = camera != nullptr ? *camera : nullptr;
+    if (object == nullptr)
+    {
+        return nullptr;
+    }
+    if (layout != Interface::StoreLayoutGeneration() || lookedUpFor != object)
+    {
+        rig = object->GetComponent<CamTransit>();
+        lookedUpFor = object;
+        layout = Interface::StoreLayoutGeneration();
+    }
+    return rig;
+}
+
+MathLib::ZVector3 SpreadAxis(const Transform& transform, const int axis)
+{
+    const MathLib::ZMatrix4& rotation = transform.m_rotationMatrix;
+    switch (axis)
+    {
+    case 0:
+        return rotation.Basis3Y().Normalized();
+    case 1:
+        return rotation.Basis3X().Normalized();
+    case 2:
+        return rotation.Basis3Z().Normalized();
+    default:
+        return transform.m_forward;
     }
 }

@@ -134,6 +134,7 @@ const char* const cBehaviourClasses[] = {
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
+    "BH_PersistMovement", "BH_ScalingBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -279,6 +280,11 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BH_MinionSpawnL2S2", "active", "bool" },
         { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
         { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
+        { "BH_PersistMovement", "patrolPtVec", "vec|Vector2" },
+        { "BH_PersistMovement", "screenXRangeVec", "Vector2" },
+        { "BH_PersistMovement", "movePolicy", "int" },
+        { "BH_PersistMovement", "stopSound", "string" },
+        { "BH_ScalingBehaviour", "scalingRate", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
