@@ -28,7 +28,7 @@ struct RememberedSearch
     }
 
     bool               byTag = false;
-    const char*        key = "";
+    std::string        key;
     unsigned long long layout = 0;
     GameObjectHolder   found;
 };
@@ -54,6 +54,28 @@ GameObjectHolder Searched(RememberedSearch& search)
     return search.found;
 }
 
+// The component T of an object, remembered for the last object asked while
+// the store's layout stays: every bullet asks it of the same Mgr or camera.
+template<typename T>
+T* HeldComponentOf(const GameObjectHolder& holder)
+{
+    static unsigned long long layout = 0;
+    static const GameObject*  lookedUpFor = nullptr;
+    static T*                 found = nullptr;
+    GameObject* const object = holder != nullptr ? *holder : nullptr;
+    if (object == nullptr)
+    {
+        return nullptr;
+    }
+    if (layout != Interface::StoreLayoutGeneration() || lookedUpFor != object)
+    {
+        found = object->GetComponent<T>();
+        lookedUpFor = object;
+        layout = Interface::StoreLayoutGeneration();
+    }
+    return found;
+}
+
 } // namespace
 
 BulletHell_BaseBullet* BulletOf(GameObject* const object)
@@ -73,7 +95,7 @@ BulletHell_BaseBullet* BulletOf(const GameObjectHolder& object)
 
 void Despawn(GameObject* const self, const bool usePooling, const GameObjectHolder& mgr)
 {
-    BH_MinionController* const pool = usePooling ? ComponentOf<BH_MinionController>(mgr) : nullptr;
+    BH_MinionController* const pool = usePooling ? HeldComponentOf<BH_MinionController>(mgr) : nullptr;
     if (pool != nullptr)
     {
         pool->ReturnToPool(GetFactory()->GetGameObjectHandleByID(self->id));
@@ -117,7 +139,7 @@ void HurtPlayerOnContact(const Collision& collision, const float damage, bool& h
 GameObjectHolder TakeBullet(const std::string& prefab, const GameObjectHolder& mgr, MissingReports& reports,
                             const std::string& behaviour)
 {
-    BH_MinionController* const pool = ComponentOf<BH_MinionController>(mgr);
+    BH_MinionController* const pool = HeldComponentOf<BH_MinionController>(mgr);
     const GameObjectHolder bullet =
         pool != nullptr ? pool->TakeFromPool(prefab) : GameObjectHolder(GetFactory()->InstantiatePrefabHandle(prefab));
     if (bullet == nullptr)
@@ -129,7 +151,7 @@ GameObjectHolder TakeBullet(const std::string& prefab, const GameObjectHolder& m
 
 void WatchBullet(const GameObjectHolder& mgr, const GameObjectHolder& bullet)
 {
-    HitPointIndicator* const indicator = ComponentOf<HitPointIndicator>(mgr);
+    HitPointIndicator* const indicator = HeldComponentOf<HitPointIndicator>(mgr);
     if (indicator != nullptr)
     {
         indicator->AddTarget(bullet);
@@ -156,21 +178,12 @@ GameObjectHolder SceneMgr()
 
 CamTransit* RigOf(const GameObjectHolder& camera)
 {
-    static unsigned long long layout = 0;
-    static const GameObject* lookedUpFor = nullptr;
-    static CamTransit* rig = nullptr;
-    GameObject* const object = camera != nullptr ? *camera : nullptr;
-    if (object == nullptr)
-    {
-        return nullptr;
-    }
-    if (layout != Interface::StoreLayoutGeneration() || lookedUpFor != object)
-    {
-        rig = object->GetComponent<CamTransit>();
-        lookedUpFor = object;
-        layout = Interface::StoreLayoutGeneration();
-    }
-    return rig;
+    return HeldComponentOf<CamTransit>(camera);
+}
+
+Transform* CameraTransformOf(const GameObjectHolder& camera)
+{
+    return HeldComponentOf<Transform>(camera);
 }
 
 MathLib::ZVector3 SpreadAxis(const Transform& transform, const int axis)

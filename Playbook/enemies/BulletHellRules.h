@@ -53,8 +53,10 @@ void                   WatchBullet(const GameObjectHolder& mgr, const GameObject
 GameObjectHolder       SceneCamera();
 GameObjectHolder       ScenePlayer();
 GameObjectHolder       SceneMgr();
-// The camera's rig, held while the layout stays; null without either.
+// The camera's rig and Transform, held while the layout stays; null without
+// the camera or the component.
 CamTransit*            RigOf(const GameObjectHolder& camera);
+Transform*             CameraTransformOf(const GameObjectHolder& camera);
 
 // A spread's axis: 0 the Y, 1 the X, 2 the Z row of the rotation, any other
 // the forward axis.

@@ -46,10 +46,10 @@ bool OffScreen(const MathLib::ZVector2& screen)
            screen.y > cScreenMargin;
 }
 
-// The camera's view axis: the Z row of its orientation.
+// The camera's view axis: the Z row of its orientation; +z without one.
 ZVector3 ViewAxis(const GameObjectHolder& camera)
 {
-    const Transform* const transform = ComponentOf<Transform>(camera);
+    const Transform* const transform = CameraTransformOf(camera);
     return transform != nullptr ? transform->m_forward : ZVector3(0.0f, 0.0f, 1.0f);
 }
 
@@ -234,7 +234,8 @@ void BulletHell_BaseBullet::Update()
     }
     ApplyCameraRules(*transform, dt);
     Accelerate(dt);
-    Turn(*transform, dt);
+    const ZVector3 viewAxis = ViewAxis(mainCamera);
+    Turn(*transform, viewAxis, dt);
     if (lookAtPlayer && player != nullptr)
     {
         lookDir = WorldPosition(player) - transform->m_world_pos;
@@ -244,7 +245,7 @@ void BulletHell_BaseBullet::Update()
         transform->LookAt(lookDir, false, upDir);
     }
     Move(*transform, dt);
-    Wave(*transform);
+    Wave(*transform, viewAxis);
 }
 
 void BulletHell_BaseBullet::OnCollisionEnter(Collision collision)
@@ -292,7 +293,6 @@ void BulletHell_BaseBullet::RefreshOwnLookUps()
 
 void BulletHell_BaseBullet::HitThroughPlayerOnlyCollider()
 {
-    RefreshOwnLookUps();
     const Collider* const collider =
         ownSphere != nullptr ? static_cast<const Collider*>(ownSphere) : static_cast<const Collider*>(ownBox);
     if (collider == nullptr || !collider->OnlyPlayer || !collider->colliding)
@@ -322,21 +322,16 @@ void BulletHell_BaseBullet::Leave()
     Despawn(owner, usePooling, mgr);
 }
 
+// Only what the policy asks is measured.
 bool BulletHell_BaseBullet::DueToLeave(const Transform& transform) const
 {
-    const bool outOfRange = (transform.m_world_pos - startPos).LengthSq() >= maxRange * maxRange;
-    const bool outOfTime = elapsed >= maxDuration;
-    switch (despawnPolicy)
+    const bool byRange = despawnPolicy == cRangeDespawn || despawnPolicy == cRangeOrLifetimeDespawn;
+    const bool byTime = despawnPolicy == cLifetimeDespawn || despawnPolicy == cRangeOrLifetimeDespawn;
+    if (byTime && elapsed >= maxDuration)
     {
-    case cRangeDespawn:
-        return outOfRange;
-    case cLifetimeDespawn:
-        return outOfTime;
-    case cRangeOrLifetimeDespawn:
-        return outOfRange || outOfTime;
-    default:
-        return false;
+        return true;
     }
+    return byRange && (transform.m_world_pos - startPos).LengthSq() >= maxRange * maxRange;
 }
 
 // Off screen counts in the top-down view, the transit everywhere else.
@@ -383,13 +378,13 @@ void BulletHell_BaseBullet::Accelerate(const float dt)
     }
 }
 
-void BulletHell_BaseBullet::Turn(const Transform& transform, const float dt)
+void BulletHell_BaseBullet::Turn(const Transform& transform, const ZVector3& viewAxis, const float dt)
 {
     if (!seekPlayer)
     {
         if (mainCamera != nullptr)
         {
-            moveDir = RotatedAbout(moveDir, ViewAxis(mainCamera), angularVel * dt);
+            moveDir = RotatedAbout(moveDir, viewAxis, angularVel * dt);
         }
         return;
     }
@@ -434,12 +429,12 @@ void BulletHell_BaseBullet::Halt()
 }
 
 // Once per frame, not scaled by the step.
-void BulletHell_BaseBullet::Wave(Transform& transform)
+void BulletHell_BaseBullet::Wave(Transform& transform, const ZVector3& viewAxis)
 {
     if (!waveMotion || mainCamera == nullptr)
     {
         return;
     }
-    const ZVector3 side = moveDir.Normalized().Cross(ViewAxis(mainCamera));
+    const ZVector3 side = moveDir.Normalized().Cross(viewAxis);
     transform.m_position += side * (std::sin((elapsed + cWavePhase) * wavePeriod) * waveMag);
 }

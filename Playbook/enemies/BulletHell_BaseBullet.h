@@ -98,10 +98,10 @@ private:
     bool              DueToLeave(const Transform& transform) const;
     void              ApplyCameraRules(const Transform& transform, float dt);
     void              Accelerate(float dt);
-    void              Turn(const Transform& transform, float dt);
+    void              Turn(const Transform& transform, const MathLib::ZVector3& viewAxis, float dt);
     void              Move(Transform& transform, float dt);
     void              Halt();
-    void              Wave(Transform& transform);
+    void              Wave(Transform& transform, const MathLib::ZVector3& viewAxis);
 
     bool              setUpPending = false;
     unsigned long long lookedUpLayout = 0;

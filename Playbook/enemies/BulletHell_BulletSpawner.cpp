@@ -282,8 +282,8 @@ void BulletHell_BulletSpawner::AimSpawn(const GameObjectHolder spawn, const Tran
     {
         placed->m_position = transform.m_world_pos + spawnOffset;
     }
-    SpriteComponent* const sprite = spawn->GetComponent<SpriteComponent>();
-    if (sprite != nullptr && InArcMode(mainCamera))
+    SpriteComponent* const sprite = InArcMode(mainCamera) ? spawn->GetComponent<SpriteComponent>() : nullptr;
+    if (sprite != nullptr)
     {
         sprite->billboarded = true;
     }

@@ -254,6 +254,26 @@ TEST_F(BulletTest, TurningHomingAndTheWave)
     }
 }
 
+// The camera is what a fresh search finds now: renamed away it turns nothing,
+// another object given its name turns the bullets again.
+TEST_F(BulletTest, TheCameraIsTheOneNamedSoNow)
+{
+    GameObject* const spare = Spawn("Spare");
+    BeginWithParked();
+    BulletHell_BaseBullet* const turner = Take(ZVector3(0.0f, 0.0f, -20.0f), ZVector3(-1.0f, 0.0f, 0.0f));
+    turner->angularVel = 90.0f;
+    turner->maxSpeed = 0.0f;
+    RunFrames(8);
+    const ZVector3 turned = turner->moveDir;
+    EXPECT_NE(turned, ZVector3(-1.0f, 0.0f, 0.0f));
+    camera->name = "Retired";
+    RunFrames(8);
+    EXPECT_EQ(turner->moveDir, turned);
+    spare->name = "MainCamera";
+    RunFrames(8);
+    EXPECT_NE(turner->moveDir, turned);
+}
+
 // In the top-down view a bullet at screen x 1.1 stays; beyond, it leaves once
 // 0.1 s off screen add up, over two excursions. In the other views only a
 // transit takes it, and only with "destroyWhenTransit".
