@@ -8,28 +8,25 @@
 // bullets' Transforms, held by pointer, with nothing looked up, spawned or
 // parked.
 
+#include "BulletHellScene.h"
 #include "Compare.h"
 
 #include "ai/LeafNode.h"
 #include "enemies/BulletHell_BaseBullet.h"
 #include "enemies/BulletHell_BulletSpawner.h"
-#include "runtime/CoroutineSystem.h"
-#include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/PlayStep.h"
 #include "runtime/Transform.h"
-#include "runtime/ZTime.h"
-#include "tests/FactoryReset.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 using MathLib::ZVector3;
+using bench::Factory;
+using bench::Placed;
 
 namespace
 {
@@ -40,33 +37,9 @@ constexpr int     cTimedFrames = 600;
 constexpr float   cFrameTime = 1.0f / 60.0f;
 const char* const cBullet = "BulletHell_StraightBullet";
 
-Interface::Factory& Factory()
-{
-    return *Interface::Factory::GetInstance();
-}
-
-GameObject* Placed(const std::string& name, const std::string& tag, const ZVector3& position)
-{
-    GameObject* const object = Factory().CreateGameObject(name, false);
-    object->tag = tag;
-    Factory().AddComponent(object, "Transform", false);
-    Transform* const transform = object->GetComponent<Transform>();
-    transform->m_position = position;
-    transform->m_scale = ZVector3(1.0f, 1.0f, 1.0f);
-    return object;
-}
-
 // Speed 10, a turn of 30 degrees a second, gone after a second.
-void ReadBulletPrefab()
-{
-    const std::filesystem::path prefab = std::filesystem::temp_directory_path() / "bullet_bench_bullet.PREFAB";
-    std::ofstream(prefab) << "Prefab:\nGameObject:\nstring gameObjName:" << cBullet << "\nstring prefabName:" << cBullet
-                          << "\n---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n---\nBulletHell_BaseBullet:\n"
-                             "bool usePooling:True\nfloat initSpeed:10\nfloat maxSpeed:10\nfloat angularVel:30\n"
-                             "int despawnPolicy:2\nfloat maxDuration:1\n";
-    Factory().ReadResourceFile(prefab.string());
-    std::filesystem::remove(prefab);
-}
+const char* const cBulletLines = "bool usePooling:True\nfloat initSpeed:10\nfloat maxSpeed:10\nfloat angularVel:30\n"
+                                 "int despawnPolicy:2\nfloat maxDuration:1\n";
 
 // What the plain loop keeps of one bullet.
 struct Motion
@@ -91,12 +64,8 @@ class Swarm
 public:
     Swarm()
     {
-        static const bool registered = (Factory().RegisterCoreComponents(), true);
-        (void)registered;
-        FactoryTestAccess::Reset();
-        CoroutineSystem::GetInstance().ClearCoroutines();
-        ZTime::GetInstance().deltaTime = cFrameTime;
-        ReadBulletPrefab();
+        bench::ResetScene(cFrameTime);
+        bench::ReadBulletPrefab(cBullet, cBulletLines);
         GameObject* const mgr = Placed("Mgr", "Mgr", ZVector3(0.0f, -500.0f, 0.0f));
         Factory().AddComponent(mgr, "BH_MinionController", false);
         Placed("MainCamera", "MainCamera", ZVector3());
@@ -126,8 +95,7 @@ public:
 
     ~Swarm()
     {
-        CoroutineSystem::GetInstance().ClearCoroutines();
-        FactoryTestAccess::Reset();
+        bench::EndScene();
     }
 
     void Frame()

@@ -20,7 +20,8 @@
 namespace
 {
 
-// One search, by name or by tag, remembered for a store layout.
+// One search, by name or by tag: a find remembered for a store layout, a
+// miss until the store next changes (every end-of-frame flush changes it).
 struct RememberedSearch
 {
     RememberedSearch(const bool tag, const char* const name) : byTag(tag), key(name)
@@ -30,12 +31,17 @@ struct RememberedSearch
     bool               byTag = false;
     std::string        key;
     unsigned long long layout = 0;
+    unsigned long long generation = 0;
     GameObjectHolder   found;
 };
 
 bool StillMatches(const RememberedSearch& search)
 {
-    if (search.layout != Interface::StoreLayoutGeneration() || search.found == nullptr)
+    if (search.found == nullptr)
+    {
+        return search.generation == Interface::storeGeneration;
+    }
+    if (search.layout != Interface::StoreLayoutGeneration())
     {
         return false;
     }
@@ -50,6 +56,7 @@ GameObjectHolder Searched(RememberedSearch& search)
         search.found = search.byTag ? GetFactory()->FindGameObjectHandleWithTag(search.key)
                                     : GetFactory()->FindGameObjectHandle(search.key);
         search.layout = Interface::StoreLayoutGeneration();
+        search.generation = Interface::storeGeneration;
     }
     return search.found;
 }

@@ -49,7 +49,7 @@ void                   WatchBullet(const GameObjectHolder& mgr, const GameObject
 // "Mgr", as a fresh search finds them: every bullet asks every frame, and
 // each search walks the store. Searched again once the store's layout has
 // changed or the object found has lost its name or tag; a miss is searched
-// again every time.
+// again once a frame.
 GameObjectHolder       SceneCamera();
 GameObjectHolder       ScenePlayer();
 GameObjectHolder       SceneMgr();

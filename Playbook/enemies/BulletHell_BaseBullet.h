@@ -103,10 +103,10 @@ private:
     void              Halt();
     void              Wave(Transform& transform, const MathLib::ZVector3& viewAxis);
 
-    bool              setUpPending = false;
+    bool               setUpPending = false;
     unsigned long long lookedUpLayout = 0;
-    const GameObject* lookedUpFor = nullptr;
-    Transform*        ownTransform = nullptr;
-    SphereCollider*   ownSphere = nullptr;
-    BoxCollider*      ownBox = nullptr;
+    const GameObject*  lookedUpFor = nullptr;
+    Transform*         ownTransform = nullptr;
+    SphereCollider*    ownSphere = nullptr;
+    BoxCollider*       ownBox = nullptr;
 };

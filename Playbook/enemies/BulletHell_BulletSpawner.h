@@ -76,5 +76,5 @@ private:
     void              AimSpawn(GameObjectHolder spawn, const Transform& transform, int index);
 
     unsigned long long shipSysLayout = 0;
-    MissingReports    missing;
+    MissingReports     missing;
 };

@@ -392,6 +392,27 @@ TEST_F(BulletTest, HitsOnThePlayer)
     }
 }
 
+// A pooled bullet that leaves on its hit goes back to the pool, parked.
+TEST_F(BulletTest, APooledBulletLeavesItsHitForThePool)
+{
+    const ZVector3 at(0.0f, 0.0f, -20.0f);
+    GameObject* const ship = Spawn("Ship", "Player", at);
+    AddContactSphere(ship, 1.0f);
+    CommonShipSys* const health = Add<CommonShipSys>(ship);
+    health->maxHullHealth = 1000.0f;
+    BeginWithParked(1);
+    health->currHullHealth = 1000.0f;
+    BulletHell_BaseBullet* const bullet = Take(at);
+    AddContactSphere(bullet->owner, 1.0f);
+    bullet->damage = 3.0f;
+    bullet->maxSpeed = 0.0f;
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(health->currHullHealth, 997.0f);
+    EXPECT_TRUE(Parked(bullet));
+    EXPECT_EQ(pool->freeLists[cPooled].size(), 1u);
+    EXPECT_EQ(SoundCalls("AI_LaserHit_1").size(), 1u);
+}
+
 // A lifetime bullet taken twice flies its whole "maxDuration" from where
 // the taker put it each time. The first life hits the ship, with the sound;
 // a hit in the second costs hull, silently.
