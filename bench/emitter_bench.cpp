@@ -6,29 +6,26 @@
 // instantiate every bullet and destroy it. Each case runs 600 frames after
 // 300 frames that bring the bullets up to their steady number.
 
+#include "BulletHellScene.h"
 #include "Compare.h"
 
 #include "enemies/BH_BulletSpawnerStandalone.h"
 #include "enemies/BH_MinionController.h"
 #include "enemies/BulletHellRules.h"
-#include "runtime/CoroutineSystem.h"
-#include "runtime/Factory.h"
 #include "runtime/GameObject.h"
 #include "runtime/PlayStep.h"
 #include "runtime/Transform.h"
-#include "runtime/ZTime.h"
-#include "tests/FactoryReset.h"
 #include "ui/HitPointIndicator.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using MathLib::ZVector3;
+using bench::Factory;
+using bench::Placed;
 
 namespace
 {
@@ -40,31 +37,6 @@ constexpr float       cFrameTime = 1.0f / 60.0f;
 constexpr int         cLifeFrames = 240;
 const char* const     cBullet = "BulletHell_StraightBullet";
 
-Interface::Factory& Factory()
-{
-    return *Interface::Factory::GetInstance();
-}
-
-GameObject* Placed(const std::string& name, const std::string& tag, const ZVector3& position)
-{
-    GameObject* const object = Factory().CreateGameObject(name, false);
-    object->tag = tag;
-    Factory().AddComponent(object, "Transform", false);
-    Transform* const transform = object->GetComponent<Transform>();
-    transform->m_position = position;
-    transform->m_scale = ZVector3(1.0f, 1.0f, 1.0f);
-    return object;
-}
-
-void ReadBulletPrefab()
-{
-    const std::filesystem::path prefab = std::filesystem::temp_directory_path() / "emitter_bench_bullet.PREFAB";
-    std::ofstream(prefab) << "Prefab:\nGameObject:\nstring gameObjName:" << cBullet << "\nstring prefabName:" << cBullet
-                          << "\n---\nTransform:\nVector3 m_scale:x:1, y:1, z:1\n---\nBulletHell_BaseBullet:\n";
-    Factory().ReadResourceFile(prefab.string());
-    std::filesystem::remove(prefab);
-}
-
 // The scene: the Mgr with the watched list (and the pool on our side), and
 // twenty emitters of five bullets every 12 frames (0.18 s and the firing frame), a fan of 40 degrees.
 class Volleys
@@ -72,12 +44,9 @@ class Volleys
 public:
     explicit Volleys(bool pooled) : pooled(pooled)
     {
-        static const bool registered = (Factory().RegisterCoreComponents(), true);
-        (void)registered;
-        FactoryTestAccess::Reset();
-        CoroutineSystem::GetInstance().ClearCoroutines();
-        ZTime::GetInstance().deltaTime = cFrameTime;
-        ReadBulletPrefab();
+        bench::ResetScene(cFrameTime);
+        // Active in the file too: instantiated bullets fly as taken ones do.
+        bench::ReadBulletPrefab(cBullet, "bool active:True\n");
         GameObject* const mgrObject = Placed("Mgr", "Mgr", ZVector3(0.0f, -500.0f, 0.0f));
         if (pooled)
         {
@@ -107,8 +76,7 @@ public:
 
     ~Volleys()
     {
-        CoroutineSystem::GetInstance().ClearCoroutines();
-        FactoryTestAccess::Reset();
+        bench::EndScene();
     }
 
     void Frame()

@@ -11,18 +11,60 @@
 #include "runtime/Transform.h"
 
 #include <iostream>
+#include <typeinfo>
 
 namespace
 {
 
+// A group files the components of one class name, all made from its one
+// prototype: its first component tells whether any of them is a behaviour.
+bool HoldsBehaviours(const ComponentGroup& group)
+{
+    for (const ComponentGroup::value_type& entry : group)
+    {
+        if (entry.second != nullptr)
+        {
+            return dynamic_cast<const Monobehaviour*>(entry.second) != nullptr;
+        }
+    }
+    return false;
+}
+
+// The behaviour a component is; a class already found to be one is not
+// searched for again.
+Monobehaviour* AsBehaviour(Component* const component, const std::type_info*& knownClass)
+{
+    if (component == nullptr)
+    {
+        return nullptr;
+    }
+    if (knownClass != nullptr && typeid(*component) == *knownClass)
+    {
+        return static_cast<Monobehaviour*>(component);
+    }
+    Monobehaviour* const behaviour = dynamic_cast<Monobehaviour*>(component);
+    if (behaviour != nullptr)
+    {
+        knownClass = &typeid(*component);
+    }
+    return behaviour;
+}
+
+// Groups of other components (the Transforms above all) are passed over
+// whole.
 template<typename Visit>
 void ForEachBehaviour(Visit visit)
 {
     for (ComponentMap::value_type& group : GetFactory()->GetComponentMap())
     {
+        if (!HoldsBehaviours(group.second))
+        {
+            continue;
+        }
+        const std::type_info* knownClass = nullptr;
         for (ComponentGroup::value_type& entry : group.second)
         {
-            Monobehaviour* const behaviour = dynamic_cast<Monobehaviour*>(entry.second);
+            Monobehaviour* const behaviour = AsBehaviour(entry.second, knownClass);
             if (behaviour != nullptr)
             {
                 visit(behaviour);

@@ -23,11 +23,6 @@ namespace
 const int cEvenSpread = 1;
 const int cRandomSpread = 2;
 
-bool Spreads(const int policy, const int n)
-{
-    return (policy == cEvenSpread && n > 1) || policy == cRandomSpread;
-}
-
 } // namespace
 
 BH_BulletSpawnerStandalone::BH_BulletSpawnerStandalone()
@@ -99,6 +94,11 @@ Component* BH_BulletSpawnerStandalone::Clone()
 }
 
 BH_BulletSpawnerStandalone::~BH_BulletSpawnerStandalone() = default;
+
+bool BH_BulletSpawnerStandalone::Spreads(const int policy, const int n)
+{
+    return (policy == cEvenSpread && n > 1) || policy == cRandomSpread;
+}
 
 float BH_BulletSpawnerStandalone::SpreadAngle(const int policy, const int n, const int j, const float minDegrees,
                                               const float maxDegrees)
@@ -174,18 +174,7 @@ ZVector3 BH_BulletSpawnerStandalone::SpreadAxis(const int axis)
         return ZVector3();
     }
     transform->ApplyTRS();
-    const MathLib::ZMatrix4& rotation = transform->m_rotationMatrix;
-    switch (axis)
-    {
-    case 0:
-        return rotation.Basis3Y().Normalized();
-    case 1:
-        return rotation.Basis3X().Normalized();
-    case 2:
-        return rotation.Basis3Z().Normalized();
-    default:
-        return transform->m_forward;
-    }
+    return ::SpreadAxis(*transform, axis);
 }
 
 void BH_BulletSpawnerStandalone::FireShot()

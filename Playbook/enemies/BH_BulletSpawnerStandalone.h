@@ -32,6 +32,9 @@ public:
     // The angle in degrees of entry j of n under a spread policy; 0 where
     // the policy turns nothing.
     static float      SpreadAngle(int policy, int n, int j, float minDegrees, float maxDegrees);
+    // Whether a spread policy turns entry j of n at all (an even spread of
+    // one entry does not).
+    static bool       Spreads(int policy, int n);
 
     GameObjectHolder  mgr;
     std::string       bulletPrefabName;

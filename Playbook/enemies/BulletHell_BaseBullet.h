@@ -7,10 +7,16 @@
 
 #include <string>
 
+class BoxCollider;
+class Collision;
+class SphereCollider;
+class Transform;
+
 // The bullet of the bullet-hell sections, pooled by the BH_MinionController
-// on "Mgr". So far it holds what the pool, the spawners and the power-up roll
-// write and its set-up (at Start, and again after every take from the pool);
-// its flight comes later.
+// on "Mgr". Each frame it speeds up, turns about the camera's view axis (or
+// homes on the player for a while), faces its way, moves, and leaves by
+// range, by age, off screen in the top-down view or when the camera starts a
+// transit. It hurts the player it touches.
 class BulletHell_BaseBullet : public Monobehaviour
 {
 public:
@@ -23,8 +29,13 @@ public:
                       ~BulletHell_BaseBullet() override;
 
     void              Start() override;
-    // The set-up again, one frame after a take from the pool, so that it sees
-    // where the taker placed the bullet.
+    void              Update() override;
+    // Hurts a player named by either side of the contact, unless a
+    // player-only collider of its own leaves that to Update.
+    void              OnCollisionEnter(Collision collision) override;
+    // The set-up again after a take from the pool, with what the taker wrote
+    // meanwhile: at the bullet's next Update, or when this resumes a frame
+    // later, whichever comes first; once per take.
     ZEnum<void>       Reinitialise();
 
     GameObjectHolder  mgr;
@@ -68,9 +79,34 @@ public:
     MathLib::ZVector3 moveDir = MathLib::ZVector3(-1.0f, 0.0f, 0.0f);
     MathLib::ZVector3 upDir = MathLib::ZVector3(0.0f, 1.0f, 0.0f);
 
+protected:
+    // The own Transform and colliders, looked up again only after the
+    // store's layout changed.
+    Transform*        OwnTransform();
+
 private:
     void              Reflect();
     // Speed, start point, clock and handles; the direction unless preset,
     // with up from upReset.
     void              SetUp(const MathLib::ZVector3& upReset);
+    ZEnum<void>       ResumeSetUp();
+    void              SetUpAfterTake();
+    void              RefreshOwnLookUps();
+    void              HitThroughPlayerOnlyCollider();
+    void              HitPlayer(GameObject& target);
+    void              Leave();
+    bool              DueToLeave(const Transform& transform) const;
+    void              ApplyCameraRules(const Transform& transform, float dt);
+    void              Accelerate(float dt);
+    void              Turn(const Transform& transform, const MathLib::ZVector3& viewAxis, float dt);
+    void              Move(Transform& transform, float dt);
+    void              Halt();
+    void              Wave(Transform& transform, const MathLib::ZVector3& viewAxis);
+
+    bool               setUpPending = false;
+    unsigned long long lookedUpLayout = 0;
+    const GameObject*  lookedUpFor = nullptr;
+    Transform*         ownTransform = nullptr;
+    SphereCollider*    ownSphere = nullptr;
+    BoxCollider*       ownBox = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enemies/BulletHell_BaseBullet.h"
+#include "infrastructure/Missing.h"
 #include "math/Vector3.h"
 #include "runtime/GameObjectHolder.h"
 
@@ -8,10 +9,12 @@
 
 class CommonShipSys;
 
-// The moving emitter: a bullet that fires volleys of "bulletPrefabName". Its
-// own "active" is the switch that files and the spawn manager set; the
-// bullet's flag follows it. So far it holds its settings and that switch;
-// the firing comes later.
+// The moving emitter: a bullet that fires volleys of "bulletPrefabName",
+// "shotNum" shots "shotinterval" apart after each cooldown, each shot
+// "spawnsPerShot" objects fanned by the shot spread, the shots turned by the
+// volley spread. Its own "active" is the switch that files and the spawn
+// manager set; the bullet's flag follows it. With health of its own it may
+// drop a power-up when that runs out.
 class BulletHell_BulletSpawner : public BulletHell_BaseBullet
 {
 public:
@@ -25,6 +28,8 @@ public:
 
     void              Start() override;
     void              Update() override;
+    // The bullet's contact hit, with "damages".
+    void              OnCollisionEnter(Collision collision) override;
 
     bool              active = true;
     bool              damages = true;
@@ -63,4 +68,13 @@ public:
 
 private:
     void              Reflect();
+    void              RefreshShipSys();
+    void              CheckDeath();
+    bool              OutsideScreen();
+    void              FireShot(Transform& transform);
+    void              EndVolley();
+    void              AimSpawn(GameObjectHolder spawn, const Transform& transform, int index);
+
+    unsigned long long shipSysLayout = 0;
+    MissingReports     missing;
 };

@@ -319,6 +319,9 @@ void BuildLevel1TopDown(ContentBuilder& builder)
     PowerUpPrefabs(builder);
     // The spark the rig shows for the second of a transit's start.
     Flash(builder, "TransitParticle", "spark", 1.0f, 1.0f);
+    // The glow where a spawn manager brings a minion or an emitter in; every
+    // later stage's spawns open it too.
+    Flash(builder, "MinionPortal", "particle", 4.0f, 0.6f);
     Level1S3(builder);
     Level1S3_2(builder);
 }

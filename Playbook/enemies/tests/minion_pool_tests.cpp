@@ -75,7 +75,7 @@ protected:
         GameplayTest::SetUp();
         SetStep(cStep);
         const std::string bullet = "---\nSphereCollider:\nfloat m_sphere.mRadius:0.5\n---\nBulletHell_BaseBullet:\n"
-                                   "float initSpeed:4\n";
+                                   "float initSpeed:4\nfloat maxSpeed:4\n";
         WritePrefab(cPooled, Block(cPooled, bullet));
         WritePrefab("Unpooled", Block("Unpooled", bullet));
         WritePrefab("Emitter", Block("Emitter", "---\nBulletHell_BulletSpawner:\nbool active:False\n"));

@@ -137,6 +137,7 @@ const char* const cBehaviourClasses[] = {
     "ArcProjectiles", "CutSceneL1S2toS3", "EnemyArcProjectiles", "EnemyBeamProjectile", "TopDownBackUpTwo",
     "ButtonFunctions", "ButtonSelectorMgr", "ChangeReso", "ConfirmationFunction", "HowToPlayFunction", "LoseMenu",
     "AsteroidBehaviour", "EnemyArmBehaviour", "EnemyArmJointBehaviour", "SpawnerBehaviour",
+    "BH_PersistMovement", "BH_ScalingBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -296,6 +297,11 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "EnemyArmJointBehaviour", "damage", "float" },
         { "SpawnerBehaviour", "spawnByTrigger", "bool" },
         { "AsteroidBehaviour", "AsteroidCount", "int" },
+        { "BH_PersistMovement", "patrolPtVec", "vec|Vector2" },
+        { "BH_PersistMovement", "screenXRangeVec", "Vector2" },
+        { "BH_PersistMovement", "movePolicy", "int" },
+        { "BH_PersistMovement", "stopSound", "string" },
+        { "BH_ScalingBehaviour", "scalingRate", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)

@@ -495,7 +495,7 @@ TEST(CommittedContent, HoldsWhatTheEngineAndTheBehavioursLookUp)
 {
     for (const char* const prefab : { "White", "SplashScreen", "PauseMenu2", "PathPt", "LaserProj", "AI_Missile",
                                       "BoomObj", "AI_Explosion", "AI_Fighter", "MainMenu_Panel", "AllMainMenuButtons",
-                                      "ShieldShatter1", "TargetReticle" })
+                                      "ShieldShatter1", "TargetReticle", "MinionPortal" })
     {
         EXPECT_TRUE(HasFile(cResources / "Prefabs" / (std::string(prefab) + ".PREFAB"))) << prefab;
     }
