@@ -30,7 +30,7 @@ Transform& TransformOf(GameObject* object)
 
 // A spawner at (10, 0, 0) with its points as children, the "Grunt" and
 // "EnemyBS" prefabs, and the ship tagged "Player" with its Targetter.
-class WaveSpawnerTest : public GameplayTest
+class SpawnerBehaviourTest : public GameplayTest
 {
 protected:
     void SetUp() override
@@ -95,7 +95,7 @@ protected:
 
 // Three points, delay 1, interval 1: one release a second at each point's
 // world position, each id marked; "EnemyBS" once, after all three are gone.
-TEST_F(WaveSpawnerTest, ReleasesOneEnemyPerPointAnIntervalApartThenTheFinalOnce)
+TEST_F(SpawnerBehaviourTest, ReleasesOneEnemyPerPointAnIntervalApartThenTheFinalOnce)
 {
     Build(3, 1.0f, 1.0f);
     Play();
@@ -131,7 +131,7 @@ TEST_F(WaveSpawnerTest, ReleasesOneEnemyPerPointAnIntervalApartThenTheFinalOnce)
 
 // The final comes whenever no released enemy is alive: at once when spawning
 // begins before the first interval has passed, and at once without points.
-TEST_F(WaveSpawnerTest, TheFinalComesAtOnceWithNothingReleasedAlive)
+TEST_F(SpawnerBehaviourTest, TheFinalComesAtOnceWithNothingReleasedAlive)
 {
     struct Case
     {
@@ -156,7 +156,7 @@ TEST_F(WaveSpawnerTest, TheFinalComesAtOnceWithNothingReleasedAlive)
 }
 
 // By trigger: only a touch by "targetTag", on either side, starts the wave.
-TEST_F(WaveSpawnerTest, ATouchByTheTargetTagStartsTheWave)
+TEST_F(SpawnerBehaviourTest, ATouchByTheTargetTagStartsTheWave)
 {
     for (const bool tagFirst : { true, false })
     {
@@ -186,7 +186,7 @@ TEST_F(WaveSpawnerTest, ATouchByTheTargetTagStartsTheWave)
 
 // A point destroyed before its turn is passed over; a prefab that does not
 // instantiate uses its points up with one line.
-TEST_F(WaveSpawnerTest, GonePointsAndAMissingPrefabAreSkipped)
+TEST_F(SpawnerBehaviourTest, GonePointsAndAMissingPrefabAreSkipped)
 {
     Build(3, 0.0f, 0.5f);
     Find("Point1")->Destroy();
