@@ -2,9 +2,7 @@
 
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
-#include "math/Random.h"
 #include "physics/Rigidbody.h"
-#include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
 #include "player/RangeCol.h"
 #include "reflection/ClassRegistry.h"
@@ -13,6 +11,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
+#include "ui/DelayedLazerImpact.h"
 
 #include <random>
 #include <string>
@@ -277,7 +276,5 @@ void MicroTrack::HitEffects()
     {
         missing.Report("MicroTrack", "prefab \"" + effect + "\": the hit shows no explosion");
     }
-    SoundManager& sound = SoundManager::GetInstance();
-    sound.PlayAudio("LH" + std::to_string(MathLib::RandBelow(4) + 1) + "_L1", false, 0.1f);
-    sound.PlayAudio("LH" + std::to_string(MathLib::RandBelow(2) + 1) + "_L2", false, 0.2f);
+    PlayLazerHitSounds();
 }

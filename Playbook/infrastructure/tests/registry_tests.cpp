@@ -134,6 +134,8 @@ const char* const cBehaviourClasses[] = {
     "MissleBarrel", "MissleLockOn", "MisslePing", "MissleSwarm",
     "ButtonChild", "MainMenuCam", "SettingMgr",
     "CamArc", "CamTunnel", "Mgr", "TrackPoints",
+    "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
+    "SpinEffect",
 };
 
 using RegistryTest = GameplayTest;
@@ -279,6 +281,16 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BH_MinionSpawnL2S2", "active", "bool" },
         { "BH_MiniBossController", "pUpSpawnCooldown", "float" },
         { "MinionSpawnL1S3", "pUpSpawnInterval", "float" },
+        { "TextGlitch", "maxPos", "Vector2" },
+        { "TextGlitch", "toGlitch", "bool" },
+        { "ShieldEffect", "rotationSpeed", "float" },
+        { "ExplosionBehaviour", "TimeToExplode", "float" },
+        { "ExploSeq", "coneAngle", "int" },
+        { "ExploSeq", "mainExplosionName", "string" },
+        { "ExplodeTrails", "destroyOnComplete", "bool" },
+        { "ExplodeTrails", "initDelayVariance", "int" },
+        { "SpinEffect", "MaxHeight", "float" },
+        { "Fade", "speed", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
