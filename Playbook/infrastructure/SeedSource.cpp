@@ -24,7 +24,10 @@ std::uint32_t FreshSeed(std::uint32_t (*fallback)())
     return Source() ? Source()() : fallback();
 }
 
+// One device for the program: opening it again for every seed costs more
+// than the draws it seeds.
 std::uint32_t DeviceSeed()
 {
-    return std::random_device{}();
+    static std::random_device device;
+    return device();
 }

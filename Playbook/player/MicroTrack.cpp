@@ -1,5 +1,6 @@
 #include "player/MicroTrack.h"
 
+#include "infrastructure/SeedSource.h"
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
 #include "physics/Rigidbody.h"
@@ -224,7 +225,7 @@ void MicroTrack::SteerAt(const ZVector3& toTarget)
         {
             return;
         }
-        std::mt19937 generator(std::random_device{}());
+        std::mt19937 generator(FreshSeed(&DeviceSeed));
         std::uniform_real_distribution<float> tilt(0.0f, 1.0f);
         std::uniform_real_distribution<float> spin(0.0f, 360.0f);
         const float tiltAngle = tilt(generator);

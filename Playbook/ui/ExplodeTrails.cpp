@@ -145,7 +145,6 @@ void ExplodeTrails::LaunchTrail(GameObject& trail, const ZVector3& direction, co
     const int extraLife = MathLib::RandBelow(lifetimeVariance);
     const int extraForce = MathLib::RandBelow(forceVariance);
     const int extraScale = MathLib::RandBelow(scaleVariance);
-    const std::string what = " on the trail \"" + prefabName + "\"";
     Rigidbody* const body = trail.GetComponent<Rigidbody>();
     if (body != nullptr)
     {
@@ -153,12 +152,12 @@ void ExplodeTrails::LaunchTrail(GameObject& trail, const ZVector3& direction, co
     }
     else
     {
-        missing.Report(cName, "Rigidbody" + what + ": it does not fly");
+        missing.Report(cName, "Rigidbody" + OnTrail() + ": it does not fly");
     }
     Transform* const transform = trail.GetComponent<Transform>();
     if (transform == nullptr)
     {
-        missing.Report(cName, "Transform" + what + ": it is not placed");
+        missing.Report(cName, "Transform" + OnTrail() + ": it is not placed");
         return;
     }
     transform->m_position = position;
@@ -171,7 +170,7 @@ void ExplodeTrails::LaunchTrail(GameObject& trail, const ZVector3& direction, co
     }
     else
     {
-        missing.Report(cName, "ParticleEmitterComponent" + what + ": its particles keep their size");
+        missing.Report(cName, "ParticleEmitterComponent" + OnTrail() + ": its particles keep their size");
     }
     if (lifetime == 0.0f)
     {
@@ -184,6 +183,11 @@ void ExplodeTrails::LaunchTrail(GameObject& trail, const ZVector3& direction, co
     }
     else
     {
-        missing.Report(cName, "DestroyTime" + what + ": it keeps its lifetime");
+        missing.Report(cName, "DestroyTime" + OnTrail() + ": it keeps its lifetime");
     }
+}
+
+std::string ExplodeTrails::OnTrail() const
+{
+    return " on the trail \"" + prefabName + "\"";
 }

@@ -48,6 +48,7 @@ public:
 private:
     void           Reflect();
     void           LaunchTrail(GameObject& trail, const MathLib::ZVector3& direction, const MathLib::ZVector3& position);
+    std::string    OnTrail() const;
 
     MissingReports missing;
 };
