@@ -193,6 +193,8 @@ TEST_F(SmallEffectTest, EffectsWithoutTheirComponentSaySoOnce)
           "Fade: no SpriteComponent on \"Effect\": nothing fades\n" },
         { [](SmallEffectTest& test, GameObject* object) { test.Add<SpinEffect>(object); },
           "SpinEffect: no ParticleEmitterComponent on \"Effect\": nothing spins\n" },
+        { [](SmallEffectTest& test, GameObject* object) { test.Add<BarrelFlash>(object); },
+          "BarrelFlash: no LightComponent on \"Effect\": nothing to darken\n" },
     };
     for (const BareCase& c : cases)
     {
