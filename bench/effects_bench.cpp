@@ -134,9 +134,9 @@ double Fastest(const std::vector<double>& times)
 
 } // namespace
 
-BENCHMARK(BurstOurs)->Name("TrailBurst64/ours")->Repetitions(5)->ComputeStatistics("min", Fastest)
+BENCHMARK(BurstOurs)->Name("TrailBurst64/ours")->Repetitions(10)->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BurstTheirs)->Name("TrailBurst64/theirs")->Repetitions(5)->ComputeStatistics("min", Fastest)
+BENCHMARK(BurstTheirs)->Name("TrailBurst64/theirs")->Repetitions(10)->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
 
 ORRELUNE_BENCH_MAIN()
