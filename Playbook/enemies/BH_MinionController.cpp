@@ -4,6 +4,7 @@
 #include "enemies/BulletHell_BulletSpawner.h"
 #include "factory/graphics/Graphics.h"
 #include "infrastructure/Coroutines.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Matrix3.h"
 #include "math/MathFunctions.h"
 #include "math/Vector4.h"
@@ -29,12 +30,6 @@ namespace
 [[maybe_unused]] const bool cRegistered = (RegisterComponentType<BH_MinionController>(), true);
 
 const char* const cName = "BH_MinionController";
-
-BH_MinionController::SeedSource& Seeds()
-{
-    static BH_MinionController::SeedSource source;
-    return source;
-}
 
 // Uniform below n: outputs at or above the largest multiple of n are drawn
 // again, so that no remainder comes up more often than another.
@@ -314,7 +309,7 @@ void BH_MinionController::ReturnToPool(GameObjectHolder object)
 
 void BH_MinionController::TrySpawnPowerUp(const ZVector3 position, const bool homing)
 {
-    std::mt19937 generator(Seeds() ? Seeds()() : ClockSeed());
+    std::mt19937 generator(FreshSeed(&ClockSeed));
     if (static_cast<int>(DrawBelow(generator, 100)) >= powerupChance)
     {
         powerupChance += powerupRateIncre;
@@ -359,7 +354,7 @@ bool BH_MinionController::IsSpawnListEmpty()
 
 void BH_MinionController::SetSeedSource(SeedSource source)
 {
-    Seeds() = std::move(source);
+    ::SetSeedSource(std::move(source));
 }
 
 std::uint32_t BH_MinionController::ClockSeed()

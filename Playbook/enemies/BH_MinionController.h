@@ -1,6 +1,7 @@
 #pragma once
 
 #include "infrastructure/Missing.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
 #include "runtime/GameObjectHolder.h"
@@ -23,7 +24,7 @@ class BH_MinionController : public Monobehaviour
 {
 public:
     // The power-up roll's seed: by default the clock, in 100-ns ticks.
-    using SeedSource = std::function<std::uint32_t()>;
+    using SeedSource = ::SeedSource;
 
     BH_MinionController();
     // The copy's variables and free lists are its own.
@@ -54,7 +55,7 @@ public:
     // Counts dead entries too: only Update drops them.
     bool                       IsSpawnListEmpty();
 
-    // Null gives the clock back.
+    // The shared seed source of gameplay; null gives the clock back.
     static void                SetSeedSource(SeedSource source);
     static std::uint32_t       ClockSeed();
 

@@ -7,6 +7,7 @@
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "infrastructure/Coroutines.h"
 #include "infrastructure/DestroyTime.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Random.h"
 #include "math/Vector4.h"
 #include "platform/InputManager.h"
@@ -247,7 +248,7 @@ bool Beam::RefreshForward()
 
 ZEnum<void> Beam::FireShot()
 {
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     const ZTime& clock = ZTime::GetInstance();
     float t = 0.0f;
     const GameObjectHolder glow(GetFactory()->InstantiatePrefabHandle(chargePrefab));

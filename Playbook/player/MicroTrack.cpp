@@ -1,10 +1,9 @@
 #include "player/MicroTrack.h"
 
+#include "infrastructure/SeedSource.h"
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
-#include "math/Random.h"
 #include "physics/Rigidbody.h"
-#include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
 #include "player/RangeCol.h"
 #include "reflection/ClassRegistry.h"
@@ -13,6 +12,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 #include "runtime/ZTime.h"
+#include "ui/DelayedLazerImpact.h"
 
 #include <random>
 #include <string>
@@ -225,7 +225,7 @@ void MicroTrack::SteerAt(const ZVector3& toTarget)
         {
             return;
         }
-        std::mt19937 generator(std::random_device{}());
+        std::mt19937 generator(FreshSeed(&DeviceSeed));
         std::uniform_real_distribution<float> tilt(0.0f, 1.0f);
         std::uniform_real_distribution<float> spin(0.0f, 360.0f);
         const float tiltAngle = tilt(generator);
@@ -277,7 +277,5 @@ void MicroTrack::HitEffects()
     {
         missing.Report("MicroTrack", "prefab \"" + effect + "\": the hit shows no explosion");
     }
-    SoundManager& sound = SoundManager::GetInstance();
-    sound.PlayAudio("LH" + std::to_string(MathLib::RandBelow(4) + 1) + "_L1", false, 0.1f);
-    sound.PlayAudio("LH" + std::to_string(MathLib::RandBelow(2) + 1) + "_L2", false, 0.2f);
+    PlayLazerHitSounds();
 }

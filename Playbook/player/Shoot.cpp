@@ -4,6 +4,7 @@
 #include "factory/graphics/components/AnimationComponent.h"
 #include "infrastructure/Compare.h"
 #include "infrastructure/Coroutines.h"
+#include "infrastructure/SeedSource.h"
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
 #include "math/Random.h"
@@ -210,7 +211,7 @@ void Shoot::LaunchMissile(const std::string& prefab, const float side, const boo
     {
         return;
     }
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     std::uniform_real_distribution<float> cone(0.0f, spreadAngle);
     std::uniform_real_distribution<float> bearing(0.0f, 360.0f);
     const float coneAngle = cone(generator);

@@ -5,6 +5,7 @@
 #include "factory/graphics/Graphics.h"
 #include "infrastructure/Compare.h"
 #include "infrastructure/Coroutines.h"
+#include "infrastructure/SeedSource.h"
 #include "math/MathFunctions.h"
 #include "math/Matrix3.h"
 #include "math/Vector4.h"
@@ -192,7 +193,7 @@ ZEnum<void> SwarmTrack::VolleyLoop()
 // shield destroys "bob"s) takes its sensor along, and the hand-over skips it.
 ZEnum<void> SwarmTrack::LaunchSwarm(GameObjectHolder target)
 {
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     std::uniform_real_distribution<double> cone(17.0, 20.0);
     std::uniform_real_distribution<double> bearing(0.0, 360.0);
     std::vector<GameObjectHolder> sensors;

@@ -61,5 +61,9 @@ void BarrelFlash::Update()
     {
         light->m_diffuseIntensity = MathLib::ZVector4(0.0f, 0.0f, 0.0f, 1.0f);
     }
+    else
+    {
+        missing.Report("BarrelFlash", "LightComponent on \"" + owner->name + "\": nothing to darken");
+    }
     timer = 0.0f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "infrastructure/Missing.h"
 #include "runtime/Monobehaviour.h"
 
 class LightComponent;
@@ -27,4 +28,6 @@ public:
 
 private:
     void            Reflect();
+
+    MissingReports  missing;
 };

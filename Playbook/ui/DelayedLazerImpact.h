@@ -3,7 +3,8 @@
 #include "runtime/Monobehaviour.h"
 
 // The laser bolt's arrival: the laser barrel sets the delay to the bolt's
-// flight time, and the object goes once that much frame time has passed.
+// flight time; once that much frame time has passed the hit sounds and the
+// object goes.
 class DelayedLazerImpact : public Monobehaviour
 {
 public:
@@ -19,3 +20,7 @@ public:
     float      timer = 0.0f;
     float      delay = 0.0f;
 };
+
+// A laser hit's two sounds: one of "LH1_L1" to "LH4_L1" at 0.1 and one of
+// "LH1_L2" and "LH2_L2" at 0.2, drawn in that order.
+void PlayLazerHitSounds();

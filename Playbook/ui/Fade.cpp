@@ -1,6 +1,9 @@
 #include "ui/Fade.h"
 
+#include "factory/graphics/components/SpriteComponent.h"
 #include "reflection/ClassRegistry.h"
+#include "runtime/GameObject.h"
+#include "runtime/ZTime.h"
 
 namespace
 {
@@ -41,3 +44,37 @@ Component* Fade::Clone()
 }
 
 Fade::~Fade() = default;
+
+void Fade::Start()
+{
+    SpriteComponent* const sprite = owner->GetComponent<SpriteComponent>();
+    if (sprite != nullptr && fadeIn)
+    {
+        sprite->color.w = 1.0f;
+    }
+}
+
+void Fade::Update()
+{
+    SpriteComponent* const sprite = owner->GetComponent<SpriteComponent>();
+    if (sprite == nullptr)
+    {
+        missing.Report("Fade", "SpriteComponent on \"" + owner->name + "\": nothing fades");
+        return;
+    }
+    const float step = speed * ZTime::GetInstance().deltaTime;
+    if (fadeIn && sprite->color.w > 0.0f)
+    {
+        sprite->color.w -= step;
+        return;
+    }
+    if (!fadeIn && sprite->color.w < 1.0f)
+    {
+        sprite->color.w += step;
+        return;
+    }
+    if (destroyWhenDone)
+    {
+        owner->Destroy();
+    }
+}

@@ -73,9 +73,12 @@ bool IsLiveObject(const GameObject* object)
 void BeginSplash(Application& application)
 {
     SpriteComponent* const white = ComponentOf<SpriteComponent>(GetFactory()->InstantiatePrefab("White"));
+    // The splash's backdrop is opaque from the start; the prefab fades in
+    // only once play has begun.
     if (white != nullptr)
     {
         white->sortOrder = 1;
+        white->color.w = 1.0f;
     }
     application.splashObject = GetFactory()->InstantiatePrefab("SplashScreen");
     splash.started = true;

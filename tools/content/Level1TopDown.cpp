@@ -23,6 +23,7 @@
 #include "player/Shoot.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
+#include "ui/ExploSeq.h"
 
 #include <string>
 
@@ -65,8 +66,8 @@ void Bob2(ContentBuilder& builder)
 }
 
 // A short flash: the micro-missile's hit, a heavy hit, the minion's end.
-void Flash(ContentBuilder& builder, const std::string& name, const std::string& texture, const float size,
-           const float seconds)
+GameObject* MakeFlash(ContentBuilder& builder, const std::string& name, const std::string& texture, const float size,
+                      const float seconds)
 {
     GameObject* const flash = builder.MakeSprite(nullptr, name, texture, cOrigin, ZVector3(size, size, 1.0f));
     if (SpriteComponent* const sprite = flash->GetComponent<SpriteComponent>())
@@ -75,7 +76,31 @@ void Flash(ContentBuilder& builder, const std::string& name, const std::string& 
         sprite->billboarded = true;
     }
     Lifetime(builder, flash, seconds);
-    builder.SavePrefab(name, flash);
+    return flash;
+}
+
+void Flash(ContentBuilder& builder, const std::string& name, const std::string& texture, const float size,
+           const float seconds)
+{
+    builder.SavePrefab(name, MakeFlash(builder, name, texture, size, seconds));
+}
+
+// The heavy micro-missile's hit: its flash, three small flashes scattered
+// round it, then a missile's fireball, all gone before the flash is.
+void SuperExp(ContentBuilder& builder)
+{
+    GameObject* const flash = MakeFlash(builder, "superExp", "spark", 4.0f, 0.8f);
+    if (ExploSeq* const sequence = builder.Add<ExploSeq>(flash, "ExploSeq"))
+    {
+        sequence->mainExplosionName = "AI_Explosion";
+        sequence->subExplosionName = "C_exp2";
+        sequence->subExplosionAmount = 3;
+        sequence->subExplosionOffset = 2.5f;
+        sequence->timeBetweenExplosions = 0.1f;
+        sequence->despawnTime = 0.4f;
+        sequence->coneAngle = 70;
+    }
+    builder.SavePrefab("superExp", flash);
 }
 
 // The minion's volley: a bolt that hurts the player it touches; the minion
@@ -313,7 +338,7 @@ void BuildLevel1TopDown(ContentBuilder& builder)
 {
     Bob2(builder);
     Flash(builder, "C_exp2", "spark", 2.0f, 0.6f);
-    Flash(builder, "superExp", "spark", 4.0f, 0.8f);
+    SuperExp(builder);
     TDArcProjectiles(builder);
     BulwarkShieldPrefab(builder);
     PowerUpPrefabs(builder);

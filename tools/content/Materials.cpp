@@ -15,4 +15,8 @@ void BuildMaterials(ContentBuilder& builder)
     // lit surface, whatever lights the stage has.
     builder.SaveGlowMaterial("EnemyLaser", "Laser_albedo", MathLib::ZVector4(4.0f, 4.0f, 4.0f, 0.9f));
     builder.SaveGlowMaterial("PlayerLaser", "PlayerLaser_albedo", MathLib::ZVector4(4.0f, 4.0f, 4.0f, 0.9f));
+    // A fighter's shield shell, faint; its flash and pulse move the opacity.
+    builder.SaveGlowMaterial("ShieldGlow", "PlayerLaser_albedo", MathLib::ZVector4(0.8f, 1.6f, 3.0f, 0.3f));
+    // The shock ball of a fighter's death.
+    builder.SaveGlowMaterial("BlastGlow", "Laser_albedo", MathLib::ZVector4(3.0f, 1.4f, 0.4f, 0.5f));
 }

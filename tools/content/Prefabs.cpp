@@ -5,6 +5,7 @@
 #include "factory/graphics/components/LightComponent.h"
 #include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "factory/graphics/components/SpriteComponent.h"
+#include "factory/graphics/components/TrailRenderer.h"
 #include "infrastructure/DestroyTime.h"
 #include "physics/Rigidbody.h"
 #include "player/CommonShipSys.h"
@@ -16,6 +17,12 @@
 #include "player/MissleSwarm.h"
 #include "ui/BarrelFlash.h"
 #include "ui/DelayedLazerImpact.h"
+#include "ui/ExplodeTrails.h"
+#include "ui/Explosion.h"
+#include "ui/ExplosionBehaviour.h"
+#include "ui/Fade.h"
+#include "ui/ShieldEffect.h"
+#include "ui/ShieldFlash.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
 
@@ -35,11 +42,12 @@ void AddLifetime(ContentBuilder& builder, GameObject* object, const float second
     }
 }
 
-// A burst of billboarded particles that lives for seconds.
-void AddBurst(ContentBuilder& builder, GameObject* object, const ZVector4& colour, const float size,
-              const float seconds)
+// Billboarded sparks fading from colour over seconds.
+ParticleEmitterComponent* AddSparks(ContentBuilder& builder, GameObject* object, const ZVector4& colour,
+                                    const float size, const float seconds)
 {
-    if (ParticleEmitterComponent* const emitter = builder.Add<ParticleEmitterComponent>(object, "ParticleEmitterComponent"))
+    ParticleEmitterComponent* const emitter = builder.Add<ParticleEmitterComponent>(object, "ParticleEmitterComponent");
+    if (emitter != nullptr)
     {
         emitter->TextureName = "spark";
         emitter->color = colour;
@@ -57,11 +65,19 @@ void AddBurst(ContentBuilder& builder, GameObject* object, const ZVector4& colou
         emitter->Radius = 0.5f;
         emitter->variation = 1.0f;
     }
+    return emitter;
+}
+
+// A burst of sparks that lives for seconds.
+void AddBurst(ContentBuilder& builder, GameObject* object, const ZVector4& colour, const float size,
+              const float seconds)
+{
+    AddSparks(builder, object, colour, size, seconds);
     AddLifetime(builder, object, seconds);
 }
 
-// The full-screen white laid over the picture at the splash and at the end
-// of a stage.
+// The full-screen white laid over the picture at the end of a stage: it
+// fades in by itself, its last step ending above 1, in about two seconds.
 void White(ContentBuilder& builder)
 {
     GameObject* const white = builder.MakeObject("White", cOrigin);
@@ -69,6 +85,11 @@ void White(ContentBuilder& builder)
     if (SpriteComponent* const sprite = white->GetComponent<SpriteComponent>())
     {
         sprite->fullScreen = true;
+        sprite->color.w = 0.0f;
+    }
+    if (Fade* const fade = builder.Add<Fade>(white, "Fade"))
+    {
+        fade->speed = 0.52f;
     }
     builder.SavePrefab("White", white);
 }
@@ -125,19 +146,84 @@ void AI_Missile(ContentBuilder& builder)
     builder.SavePrefab("AI_Missile", missile);
 }
 
-// The flash of a fighter breaking apart.
+// A spark thrown out of a fighter's death, drawing its trail.
+void ExplodeTrail(ContentBuilder& builder)
+{
+    GameObject* const spark = builder.MakeObject("ExplodeTrail", cOrigin);
+    spark->GetComponent<Transform>()->m_scale = ZVector3(0.3f, 0.3f, 0.3f);
+    builder.Add<Rigidbody>(spark, "Rigidbody");
+    if (ParticleEmitterComponent* const emitter = AddSparks(builder, spark, ZVector4(1.0f, 0.7f, 0.3f, 1.0f), 0.9f, 0.3f))
+    {
+        emitter->Speed = 0.5f;
+    }
+    if (TrailRenderer* const trail = builder.Add<TrailRenderer>(spark, "TrailRenderer"))
+    {
+        trail->color = { ZVector4(1.0f, 0.8f, 0.4f, 1.0f), ZVector4(0.8f, 0.2f, 0.0f, 0.0f) };
+        trail->Width = 0.35f;
+        trail->EndScale = 0.2f;
+        trail->Particle_Distance = 0.4f;
+        trail->TrailCount = 60;
+        trail->Lifetime = 0.4f;
+    }
+    AddLifetime(builder, spark, 1.0f);
+    builder.SavePrefab("ExplodeTrail", spark);
+}
+
+// A fighter breaking apart: a flash of sparks, trails thrown all round and a
+// shock ball that swells out of it with the blast's sound. The ball grows
+// under a parent a fifth its size, so that it ends some six units wide.
 void BoomObj(ContentBuilder& builder)
 {
     GameObject* const boom = builder.MakeObject("BoomObj", cOrigin);
     AddBurst(builder, boom, ZVector4(1.0f, 0.8f, 0.3f, 1.0f), 0.6f, 1.5f);
+    if (ExplodeTrails* const trails = builder.Add<ExplodeTrails>(boom, "ExplodeTrails"))
+    {
+        trails->prefabName = "ExplodeTrail";
+        trails->spawnAmt = 10;
+        trails->force = 12.0f;
+        trails->lifetime = 0.6f;
+        trails->lifetimeVariance = 6;
+        trails->scaleVariance = 3;
+        trails->forceVariance = 80;
+        trails->initDelayVariance = 1;
+    }
+    GameObject* const blast = builder.MakeChild(boom, "Blast", cOrigin);
+    blast->GetComponent<Transform>()->m_scale = ZVector3(0.2f, 0.2f, 0.2f);
+    GameObject* const ball = builder.MakeChild(blast, "ShockBall", cOrigin);
+    builder.AddModel(ball, "Asteroid", "BlastGlow");
+    builder.Add<Explosion>(ball, "Explosion");
     builder.SavePrefab("BoomObj", boom);
 }
 
-// A missile's explosion.
+// One of a fireball's three emitters, which the fireball swells and
+// collapses.
+void FireballPart(ContentBuilder& builder, GameObject* fireball, const std::string& name, const ZVector4& colour,
+                  const float seconds)
+{
+    GameObject* const part = builder.MakeChild(fireball, name, cOrigin);
+    if (ParticleEmitterComponent* const emitter = AddSparks(builder, part, colour, 0.0f, seconds))
+    {
+        emitter->Speed = 2.0f;
+        emitter->Radius = 0.8f;
+    }
+}
+
+// A missile's explosion: a spark flash and a fireball that swells at once,
+// holds a moment, and collapses into smoke.
 void AI_Explosion(ContentBuilder& builder)
 {
     GameObject* const explosion = builder.MakeObject("AI_Explosion", cOrigin);
     AddBurst(builder, explosion, ZVector4(1.0f, 0.5f, 0.1f, 1.0f), 1.0f, 2.0f);
+    if (ExplosionBehaviour* const fireball = builder.Add<ExplosionBehaviour>(explosion, "ExplosionBehaviour"))
+    {
+        fireball->TimeToExplode = 0.1f;
+        fireball->Speed = 0.5f;
+        fireball->Scale = 3.0f;
+        fireball->PartScale = 0.3f;
+    }
+    FireballPart(builder, explosion, "Fire", ZVector4(1.0f, 0.45f, 0.1f, 1.0f), 0.6f);
+    FireballPart(builder, explosion, "Smoke", ZVector4(0.25f, 0.22f, 0.2f, 0.8f), 1.2f);
+    FireballPart(builder, explosion, "Flame", ZVector4(1.0f, 0.85f, 0.3f, 1.0f), 0.4f);
     builder.SavePrefab("AI_Explosion", explosion);
 }
 
@@ -162,7 +248,8 @@ void AddDebris(ContentBuilder& builder, GameObject* parent, const std::string& n
 }
 
 // The enemy fighter under its tree: the probe "ObsCol" that feels obstacles,
-// the debris under "EnemyFighter" and the shield "EnemyShield_1".
+// the debris under "EnemyFighter" and the shield "EnemyShield_1" with its
+// shell.
 void AI_Fighter(ContentBuilder& builder)
 {
     GameObject* const fighter = builder.MakeObject("AI_Fighter", "Enemy", cOrigin);
@@ -183,7 +270,18 @@ void AI_Fighter(ContentBuilder& builder)
     GameObject* const debris = builder.MakeChild(fighter, "EnemyFighter", cOrigin);
     AddDebris(builder, debris, "Debris1", ZVector3(-0.8f, 0.0f, 0.0f));
     AddDebris(builder, debris, "Debris2", ZVector3(0.8f, 0.0f, 0.0f));
-    builder.MakeChild(fighter, "EnemyShield_1", cOrigin);
+    GameObject* const shield = builder.MakeChild(fighter, "EnemyShield_1", cOrigin);
+    builder.Add<ShieldFlash>(shield, "ShieldFlash");
+    // The shell, both halves of the flash, breathes and turns.
+    GameObject* const shell = builder.MakeChild(shield, "ShieldShell", cOrigin);
+    shell->GetComponent<Transform>()->m_scale = ZVector3(2.2f, 1.6f, 2.6f);
+    builder.AddModel(shell, "Asteroid", "ShieldGlow");
+    if (ShieldEffect* const pulse = builder.Add<ShieldEffect>(shell, "ShieldEffect"))
+    {
+        pulse->rotationSpeed = 0.8f;
+        pulse->minAlpha = 0.2f;
+        pulse->maxAlpha = 0.35f;
+    }
     builder.SavePrefab("AI_Fighter", fighter);
 }
 
@@ -330,6 +428,7 @@ void BuildPrefabs(ContentBuilder& builder)
     PathPt(builder);
     LaserProj(builder);
     AI_Missile(builder);
+    ExplodeTrail(builder);
     BoomObj(builder);
     AI_Explosion(builder);
     ShieldShatter1(builder);

@@ -138,6 +138,8 @@ const char* const cBehaviourClasses[] = {
     "ButtonFunctions", "ButtonSelectorMgr", "ChangeReso", "ConfirmationFunction", "HowToPlayFunction", "LoseMenu",
     "AsteroidBehaviour", "EnemyArmBehaviour", "EnemyArmJointBehaviour", "SpawnerBehaviour",
     "BH_PersistMovement", "BH_ScalingBehaviour",
+    "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
+    "SpinEffect",
 };
 
 using RegistryTest = GameplayTest;
@@ -302,6 +304,16 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "BH_PersistMovement", "movePolicy", "int" },
         { "BH_PersistMovement", "stopSound", "string" },
         { "BH_ScalingBehaviour", "scalingRate", "float" },
+        { "TextGlitch", "maxPos", "Vector2" },
+        { "TextGlitch", "toGlitch", "bool" },
+        { "ShieldEffect", "rotationSpeed", "float" },
+        { "ExplosionBehaviour", "TimeToExplode", "float" },
+        { "ExploSeq", "coneAngle", "int" },
+        { "ExploSeq", "mainExplosionName", "string" },
+        { "ExplodeTrails", "destroyOnComplete", "bool" },
+        { "ExplodeTrails", "initDelayVariance", "int" },
+        { "SpinEffect", "MaxHeight", "float" },
+        { "Fade", "speed", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)

@@ -319,14 +319,22 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     // Fire held, each fighter takes laser bursts until its shield and hull
     // are gone and it breaks apart; an empty click sends the player to
     // reload the laser.
+    // A fighter that breaks apart throws its trails and swells its shock
+    // ball until the blast is heard; the laser's hits sound as they land.
     InputSeam::PressMouseButton("left");
     int clicks = 0;
-    EXPECT_TRUE(RunUntil([this, &clicks, &selectLaser] {
+    bool burstShot = false;
+    EXPECT_TRUE(RunUntil([this, &clicks, &selectLaser, &burstShot] {
         SteerFor("AI_Fighter");
         if (PlayCount("E_2") > clicks)
         {
             clicks = PlayCount("E_2");
             selectLaser();
+        }
+        if (!burstShot && !Live("ShockBall").empty() && !Live("ExplodeTrail").empty())
+        {
+            EXPECT_GT(Screenshot("Level1S1_explosion"), cFewColours);
+            burstShot = true;
         }
         return Live("AI_Fighter").empty();
     }, 20.0f));
@@ -334,6 +342,10 @@ TEST_F(PlaythroughTest, FromTheSplashThroughTheMainMenuIntoTheFirstStageOfLevelO
     EXPECT_GT(PlayCount("L_FIRE"), 0);
     EXPECT_EQ(fighters, 3u);
     EXPECT_FALSE(Live("BoomObj").empty());
+    EXPECT_TRUE(burstShot);
+    EXPECT_GT(PlayCount("explosion"), 0);
+    EXPECT_GT(PlayCount("LH1_L1") + PlayCount("LH2_L1") + PlayCount("LH3_L1") + PlayCount("LH4_L1"), 0);
+    EXPECT_GT(PlayCount("LH1_L2") + PlayCount("LH2_L2"), 0);
 
     // Full boost through the three checkpoints, steering for each, a chime
     // at each that shows the next; past the last the stage's cutscene is

@@ -1,7 +1,10 @@
 // The committed prefabs and sounds in play: what the landed behaviours make
 // and play by name is there, so they never reach their missing-content path.
 
+#include "enemies/EnemyStates.h"
+#include "factory/graphics/components/ParticleEmitterComponent.h"
 #include "physics/Rigidbody.h"
+#include "ui/Fade.h"
 #include "cutscenes/CutSceneL1S1toS2.h"
 #include "infrastructure/MarkerTrigger.h"
 #include "player/CommonShipSys.h"
@@ -104,9 +107,83 @@ TEST_F(CommittedContentInPlay, AFighterHuntsFiresAndBreaksApartWithNoMissingCont
     EXPECT_TRUE(Sounded("AI_LaserFire"));
     EXPECT_TRUE(Sounded("AI_MovementLoop_Long"));
 
+    // Its shield shell turns while it flies.
+    GameObject* const shell = Find("ShieldShell");
+    ASSERT_NE(shell, nullptr);
+    EXPECT_GT(shell->GetComponent<Transform>()->m_rotationAxis.y, 10.0f);
+
+    // It breaks apart: trails thrown out all round and the shock ball that
+    // swells until its blast is heard.
     fighter->GetComponent<CommonShipSys>()->currHullHealth = 0.0f;
-    const int gone = RunUntil([this] { return Find("AI_Fighter") == nullptr; }, 300);
+    size_t trails = 0;
+    const int gone = RunUntil([this, &trails] {
+        trails = std::max(trails, GetFactory()->FindGameObjects("ExplodeTrail").size());
+        return Find("AI_Fighter") == nullptr;
+    }, 300);
     EXPECT_LT(gone, 300);
+    EXPECT_EQ(trails, 10u);
+    EXPECT_TRUE(Sounded("explosion"));
+    EXPECT_EQ(Find("ShockBall"), nullptr);
+    EXPECT_EQ(Output(), "");
+}
+
+// A heavy hit: three small flashes round it, then a missile's fireball that
+// swells and collapses; all of it gone within a second.
+TEST_F(CommittedContentInPlay, AHeavyHitScattersFlashesThenAFireball)
+{
+    ASSERT_NE(PlayAgainstThePlayer("superExp", MathLib::ZVector3(0.0f, 0.0f, -20.0f)), nullptr);
+    size_t flashes = 0;
+    float fire = 0.0f;
+    const int gone = RunUntil([this, &flashes, &fire] {
+        flashes = std::max(flashes, GetFactory()->FindGameObjects("C_exp2").size());
+        GameObject* const part = Find("Fire");
+        if (part != nullptr)
+        {
+            fire = std::max(fire, part->GetComponent<ParticleEmitterComponent>()->ScaleBegin);
+        }
+        return Find("superExp") == nullptr;
+    }, 120);
+    EXPECT_LT(gone, 60);
+    EXPECT_EQ(flashes, 3u);
+    EXPECT_GE(fire, 3.0f) << "the fireball swelled";
+    EXPECT_EQ(Find("C_exp2"), nullptr);
+    EXPECT_EQ(Find("AI_Explosion"), nullptr);
+    EXPECT_EQ(Output(), "");
+}
+
+// The white fades in by itself, from nothing to past opaque in about two
+// seconds; the wave spawner's fade out of it removes it, and the stage end
+// waiting for it asks for the next scene.
+TEST_F(CommittedContentInPlay, TheWhiteFadesInPastOpaqueAndEveryWaitOnItEnds)
+{
+    SpriteComponent* const white = GetFactory()->InstantiatePrefab("White")->GetComponent<SpriteComponent>();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->color.w, 0.0f);
+    EnemyStates* const states = Add<EnemyStates>(Spawn("EnemyStates", "EnemyStates"));
+    states->enemy1 = "MinionLeft";
+    states->enemy2 = "MinionMiddle";
+    states->enemy3 = "MinionRight";
+    BeginPlay();
+    const int opaque = RunUntil([white] { return white->color.w > 1.0f; }, 200);
+    EXPECT_NEAR(opaque, 116, 2);
+    const float last = white->color.w;
+    RunFrames(10);
+    EXPECT_EQ(white->color.w, last) << "left alone once past 1";
+
+    GameObject* const opening = GetFactory()->InstantiatePrefab("White");
+    Fade* const fade = opening->GetComponent<Fade>();
+    fade->fadeIn = true;
+    fade->destroyWhenDone = true;
+    const int cleared = RunUntil([this] { return GetFactory()->FindGameObjects("White").size() == 1; }, 200);
+    EXPECT_NEAR(cleared, 117, 2);
+
+    WriteScene("Level1S3_2", "Scene:\n==============================\n");
+    for (const char* const name : { "MinionLeft", "MinionMiddle", "MinionRight" })
+    {
+        states->EnemyDefeated(name);
+    }
+    const int ended = RunUntil([this] { return !SceneRequests().empty(); }, 200);
+    EXPECT_NEAR(ended, 116, 3);
     EXPECT_EQ(Output(), "");
 }
 
