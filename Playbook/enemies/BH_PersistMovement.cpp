@@ -1,6 +1,7 @@
 #include "enemies/BH_PersistMovement.h"
 
 #include "factory/graphics/Graphics.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Vector4.h"
 #include "platform/SoundManager.h"
 #include "reflection/ClassRegistry.h"
@@ -152,8 +153,7 @@ bool BH_PersistMovement::ChooseTarget(const ZVector3& position)
 // A generator of its own for every pick.
 ZVector3 BH_PersistMovement::RandomPoint() const
 {
-    std::random_device device;
-    std::mt19937 generator(device());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double u1 = unit(generator);
     const double u2 = unit(generator);

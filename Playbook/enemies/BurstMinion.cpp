@@ -4,6 +4,7 @@
 #include "enemies/BulletHellRules.h"
 #include "factory/graphics/Graphics.h"
 #include "factory/graphics/components/TrailRenderer.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Vector2.h"
 #include "physics/Rigidbody.h"
 #include "platform/SoundManager.h"
@@ -57,7 +58,7 @@ void BurstMinion::FireBurst(const ZVector3 aim)
 {
     const Transform* const own = owner->GetComponent<Transform>();
     const ZVector3 origin = own != nullptr ? own->m_position : ZVector3();
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     const float radius = std::max(m_burst_radius, 0.0f);
     for (int i = 0; i < m_burst_amount; ++i)
     {

@@ -5,6 +5,7 @@
 #include "enemies/BulwarkShield.h"
 #include "enemies/SCRUB_enemy.h"
 #include "factory/graphics/Graphics.h"
+#include "infrastructure/SeedSource.h"
 #include "math/Vector4.h"
 #include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
@@ -457,7 +458,7 @@ void EnemyArcProjectiles::FireWall(const ZVector3 target)
 
 void EnemyArcProjectiles::PickMoveTarget()
 {
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     const float x = UniformDraw(generator, cMoveBoxLow, cMoveBoxHigh);
     const float y = UniformDraw(generator, cMoveBoxLow, cMoveBoxHigh);
     moveTarget = ScreenPoint(x, y, m_start_dist_to_player);

@@ -3,6 +3,7 @@
 #include "enemies/BH_MinionController.h"
 #include "enemies/BulwarkShield.h"
 #include "enemies/EnemyStates.h"
+#include "infrastructure/SeedSource.h"
 #include "platform/SoundManager.h"
 #include "player/CommonShipSys.h"
 #include "reflection/ClassRegistry.h"
@@ -233,7 +234,7 @@ void TopDownBackUpTwo::Step(Transform& own, const Transform& target)
 
 void TopDownBackUpTwo::PickGlideTarget(const Transform& own)
 {
-    std::mt19937 generator(std::random_device{}());
+    std::mt19937 generator(FreshSeed(&DeviceSeed));
     const float x = UniformDraw(generator, movement_start_x, movement_end_x);
     const float y = UniformDraw(generator, movement_start_y, movement_end_y);
     glideTarget = ScreenPoint(x, y, m_start_dist_to_player);
