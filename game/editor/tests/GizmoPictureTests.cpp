@@ -63,18 +63,6 @@ protected:
         return pixels;
     }
 
-    // The pixel of a point along the object's rows, in screen factors.
-    ImVec2 OnRows(float along0, float along1, float along2) const
-    {
-        const float* const m = scene.matrix;
-        float p[3];
-        for (int j = 0; j < 3; ++j)
-        {
-            p[j] = m[12 + j] + (m[j] * along0 + m[4 + j] * along1 + m[8 + j] * along2) * sf;
-        }
-        return scene.ScreenOf(p[0], p[1], p[2]);
-    }
-
     // Some pixel within two of the point has the colour.
     static bool ColourNear(const std::vector<uint8_t>& pixels, ImVec2 at, Colour colour)
     {
@@ -124,18 +112,18 @@ TEST_F(GizmoPicture, EachOperationShowsTheAxisColoursAtItsHandles)
     const std::vector<uint8_t> scale = Draw(GizmoOperation::Scale, "gizmo_scale");
     for (int i = 0; i < 3; ++i)
     {
-        const ImVec2 end = OnRows(i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
+        const ImVec2 end = scene.OnRows(sf, i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
         EXPECT_TRUE(ColourNear(translate, end, cAxisColours[i])) << "translate arrow " << i;
         EXPECT_TRUE(ColourNear(scale, end, cAxisColours[i])) << "scale knob " << i;
     }
     // The centre dot is white.
-    EXPECT_TRUE(ColourNear(translate, OnRows(0, 0, 0), { 255, 255, 255 }));
+    EXPECT_TRUE(ColourNear(translate, scene.OnRows(sf, 0, 0, 0), { 255, 255, 255 }));
 
     const std::vector<uint8_t> rotate = Draw(GizmoOperation::Rotate, "gizmo_rotate");
     // Each ring's point nearest the camera: between the other two rows.
     const float half = 0.70710678f;
-    EXPECT_TRUE(ColourNear(rotate, OnRows(0, half, half), cAxisColours[0])) << "X ring";
-    EXPECT_TRUE(ColourNear(rotate, OnRows(half, 0, half), cAxisColours[1])) << "Y ring";
-    EXPECT_TRUE(ColourNear(rotate, OnRows(half, half, 0), cAxisColours[2])) << "Z ring";
+    EXPECT_TRUE(ColourNear(rotate, scene.OnRows(sf, 0, half, half), cAxisColours[0])) << "X ring";
+    EXPECT_TRUE(ColourNear(rotate, scene.OnRows(sf, half, 0, half), cAxisColours[1])) << "Y ring";
+    EXPECT_TRUE(ColourNear(rotate, scene.OnRows(sf, half, half, 0), cAxisColours[2])) << "Z ring";
     InputSeam::Clear();
 }

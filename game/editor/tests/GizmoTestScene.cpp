@@ -34,6 +34,16 @@ ImVec2 GizmoTestScene::ScreenOf(float x, float y, float z) const
     return ImVec2((0.5f * clipX / clipW + 0.5f) * cWidth, (1.0f - (0.5f * clipY / clipW + 0.5f)) * cHeight);
 }
 
+ImVec2 GizmoTestScene::OnRows(float sf, float along0, float along1, float along2) const
+{
+    float p[3];
+    for (int j = 0; j < 3; ++j)
+    {
+        p[j] = matrix[12 + j] + (matrix[j] * along0 + matrix[4 + j] * along1 + matrix[8 + j] * along2) * sf;
+    }
+    return ScreenOf(p[0], p[1], p[2]);
+}
+
 float GizmoTestScene::WorldXPerPixel() const
 {
     return 2.0f * -view[14] / (projection[0] * cWidth);

@@ -15,6 +15,9 @@ struct GizmoTestScene
 
     // Where a world point lands in the rectangle, in pixels.
     ImVec2                  ScreenOf(float x, float y, float z) const;
+    // The pixel of a point along the object's rows, in screen factors sf,
+    // from the object's origin.
+    ImVec2                  OnRows(float sf, float along0, float along1, float along2) const;
     // World units on the plane z = 0 per pixel of mouse travel.
     float                   WorldXPerPixel() const;
     void                    Manipulate(GizmoOperation operation, GizmoMode mode);

@@ -128,19 +128,6 @@ protected:
         return ImVec2(xy[0], xy[1]);
     }
 
-    // The pixel of a point given in the object's rows, times the screen
-    // factor, from the object's origin.
-    ImVec2 OnRows(float sf, float along0, float along1, float along2) const
-    {
-        const float* const m = scene.matrix;
-        float p[3];
-        for (int j = 0; j < 3; ++j)
-        {
-            p[j] = m[12 + j] + (m[j] * along0 + m[4 + j] * along1 + m[8 + j] * along2) * sf;
-        }
-        return scene.ScreenOf(p[0], p[1], p[2]);
-    }
-
     int CountColour(ImU32 colour) const
     {
         int count = 0;
@@ -249,15 +236,15 @@ TEST_F(GizmoTest, HoverFindsTheHandleUnderTheMouse)
     const Case cases[] = {
         { GizmoOperation::Translate, centre, GizmoHandle::TranslateScreen, "centre square, translate" },
         { GizmoOperation::Scale, ImVec2(centre.x + 9.0f, centre.y - 9.0f), GizmoHandle::ScaleXYZ, "centre square, scale" },
-        { GizmoOperation::Translate, OnRows(sf, 0.6f, 0, 0), GizmoHandle::TranslateX, "X axis" },
-        { GizmoOperation::Translate, OnRows(sf, 0, 0.6f, 0), GizmoHandle::TranslateY, "Y axis" },
-        { GizmoOperation::Translate, OnRows(sf, 0, 0, 0.6f), GizmoHandle::TranslateZ, "Z axis" },
-        { GizmoOperation::Scale, OnRows(sf, 0.7f, 0, 0), GizmoHandle::ScaleX, "X scale axis" },
-        { GizmoOperation::Scale, OnRows(sf, 0, 0.7f, 0), GizmoHandle::ScaleY, "Y scale axis" },
-        { GizmoOperation::Scale, OnRows(sf, 0, 0, 0.7f), GizmoHandle::ScaleZ, "Z scale axis" },
-        { GizmoOperation::Translate, OnRows(sf, 0, 0.65f, 0.65f), GizmoHandle::TranslateYZ, "YZ quad" },
-        { GizmoOperation::Translate, OnRows(sf, 0.65f, 0, 0.65f), GizmoHandle::TranslateZX, "ZX quad" },
-        { GizmoOperation::Translate, OnRows(sf, 0.65f, 0.65f, 0), GizmoHandle::TranslateXY, "XY quad" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0.6f, 0, 0), GizmoHandle::TranslateX, "X axis" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0, 0.6f, 0), GizmoHandle::TranslateY, "Y axis" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0, 0, 0.6f), GizmoHandle::TranslateZ, "Z axis" },
+        { GizmoOperation::Scale, scene.OnRows(sf, 0.7f, 0, 0), GizmoHandle::ScaleX, "X scale axis" },
+        { GizmoOperation::Scale, scene.OnRows(sf, 0, 0.7f, 0), GizmoHandle::ScaleY, "Y scale axis" },
+        { GizmoOperation::Scale, scene.OnRows(sf, 0, 0, 0.7f), GizmoHandle::ScaleZ, "Z scale axis" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0, 0.65f, 0.65f), GizmoHandle::TranslateYZ, "YZ quad" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0.65f, 0, 0.65f), GizmoHandle::TranslateZX, "ZX quad" },
+        { GizmoOperation::Translate, scene.OnRows(sf, 0.65f, 0.65f, 0), GizmoHandle::TranslateXY, "XY quad" },
         { GizmoOperation::Translate, ImVec2(40.0f, 40.0f), GizmoHandle::None, "far away" },
     };
     for (const Case& c : cases)
@@ -272,9 +259,9 @@ TEST_F(GizmoTest, OnlyTheNearHalfOfARotateRingIsHit)
     SetTiltedTowardsCamera(scene.matrix);
     const float sf = Settle(GizmoOperation::Rotate);
     // On the X ring, the near half and then the far half (-Y points away).
-    Frame(OnRows(sf, 0, 1.0f, 0), false, GizmoOperation::Rotate);
+    Frame(scene.OnRows(sf, 0, 1.0f, 0), false, GizmoOperation::Rotate);
     EXPECT_EQ(GizmoTesting::LastHandle(), GizmoHandle::RotateX);
-    Frame(OnRows(sf, 0, -1.0f, 0), false, GizmoOperation::Rotate);
+    Frame(scene.OnRows(sf, 0, -1.0f, 0), false, GizmoOperation::Rotate);
     EXPECT_EQ(GizmoTesting::LastHandle(), GizmoHandle::None);
     const float radius = GizmoTesting::RingRadius();
     EXPECT_GE(radius, GizmoTestScene::cHeight * 0.06f);
@@ -345,13 +332,13 @@ TEST_F(GizmoTest, RotateSnapTurnsIn15DegreeSteps)
     scene.snap = snap;
     SetTiltedTowardsCamera(scene.matrix);
     const float sf = Settle(GizmoOperation::Rotate);
-    Frame(OnRows(sf, 0, 1.0f, 0), true, GizmoOperation::Rotate);
+    Frame(scene.OnRows(sf, 0, 1.0f, 0), true, GizmoOperation::Rotate);
     ASSERT_EQ(GizmoTesting::ActiveHandle(), GizmoHandle::RotateX);
     int turns = 0;
     for (int k = 1; k <= 12; ++k)
     {
         const float g = static_cast<float>(k) * 7.0f * 3.14159265f / 180.0f;
-        Frame(OnRows(sf, 0, std::cos(g), std::sin(g)), true, GizmoOperation::Rotate);
+        Frame(scene.OnRows(sf, 0, std::cos(g), std::sin(g)), true, GizmoOperation::Rotate);
         // The step's change is a turn: its angle from the trace.
         const float trace = scene.delta[0] + scene.delta[5] + scene.delta[10];
         const float angle = std::acos(std::clamp((trace - 1.0f) / 2.0f, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
@@ -485,7 +472,7 @@ TEST_F(GizmoTest, AHiddenAxisIsNotHit)
     scene.matrix[12] = 1.5f;
     const float sf = Settle(GizmoOperation::Translate);
     const ImVec2 centre = Centre();
-    const ImVec2 zEnd = OnRows(sf, 0, 0, 1.0f);
+    const ImVec2 zEnd = scene.OnRows(sf, 0, 0, 1.0f);
     ASSERT_LT(std::hypot(zEnd.x - centre.x, zEnd.y - centre.y), 6.0f) << "the Z axis must be seen almost end-on";
     Frame(ImVec2(centre.x - 2.0f, centre.y + 11.0f), false, GizmoOperation::Translate);
     EXPECT_EQ(GizmoTesting::LastHandle(), GizmoHandle::None);
@@ -501,7 +488,7 @@ TEST_F(GizmoTest, HoveringYColoursOnlyTheYAxisOrange)
         idle[i] = CountColour(cAxisColours[i]);
     }
     EXPECT_EQ(CountColour(cSelection), 0);
-    Frame(OnRows(sf, 0, 0.6f, 0), false, GizmoOperation::Translate);
+    Frame(scene.OnRows(sf, 0, 0.6f, 0), false, GizmoOperation::Translate);
     ASSERT_EQ(GizmoTesting::LastHandle(), GizmoHandle::TranslateY);
     EXPECT_EQ(CountColour(cAxisColours[0]), idle[0]);
     EXPECT_EQ(CountColour(cAxisColours[2]), idle[2]);
@@ -554,7 +541,7 @@ TEST_F(GizmoTest, AZXDragReadsOutTheXAndZTravel)
 {
     SetEvenlyTurned(scene.matrix);
     const float sf = Settle(GizmoOperation::Translate);
-    const ImVec2 start = OnRows(sf, 0.65f, 0, 0.65f);
+    const ImVec2 start = scene.OnRows(sf, 0.65f, 0, 0.65f);
     Frame(start, true, GizmoOperation::Translate);
     ASSERT_EQ(GizmoTesting::ActiveHandle(), GizmoHandle::TranslateZX);
     Frame(ImVec2(start.x + 30.0f, start.y + 12.0f), true, GizmoOperation::Translate);
