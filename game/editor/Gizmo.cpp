@@ -823,6 +823,12 @@ void DragRotate(float* matrix, float* deltaMatrix, GizmoHandle& handle, const fl
         const ZVector4 start = PickOnPlane(gState.dragPlane) - Position(gState.model);
         gState.rotateStartVector = start / Length3(start);
         gState.rotateAngleStart = AngleOnPlane();
+        // Snapped like every later angle, so that the turns add up to whole
+        // steps from the start.
+        if (snap != nullptr)
+        {
+            SnapValue(gState.rotateAngleStart, snap[0] * cDegreesToRadians);
+        }
     }
     ImGui::CaptureMouseFromApp();
     gState.rotateAngle = AngleOnPlane();

@@ -332,13 +332,16 @@ TEST_F(GizmoTest, RotateSnapTurnsIn15DegreeSteps)
     scene.snap = snap;
     SetTiltedTowardsCamera(scene.matrix);
     const float sf = Settle(GizmoOperation::Rotate);
-    Frame(scene.OnRows(sf, 0, 1.0f, 0), true, GizmoOperation::Rotate);
+    const std::vector<float> start(scene.matrix, scene.matrix + 16);
+    // The mouse follows the ring where it was, not as it turns.
+    const GizmoTestScene atStart = scene;
+    Frame(atStart.OnRows(sf, 0, 1.0f, 0), true, GizmoOperation::Rotate);
     ASSERT_EQ(GizmoTesting::ActiveHandle(), GizmoHandle::RotateX);
     int turns = 0;
     for (int k = 1; k <= 12; ++k)
     {
         const float g = static_cast<float>(k) * 7.0f * 3.14159265f / 180.0f;
-        Frame(scene.OnRows(sf, 0, std::cos(g), std::sin(g)), true, GizmoOperation::Rotate);
+        Frame(atStart.OnRows(sf, 0, std::cos(g), std::sin(g)), true, GizmoOperation::Rotate);
         // The step's change is a turn: its angle from the trace.
         const float trace = scene.delta[0] + scene.delta[5] + scene.delta[10];
         const float angle = std::acos(std::clamp((trace - 1.0f) / 2.0f, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
@@ -347,6 +350,18 @@ TEST_F(GizmoTest, RotateSnapTurnsIn15DegreeSteps)
         turns += std::fabs(angle) > 1.0f ? 1 : 0;
     }
     EXPECT_GT(turns, 0);
+    // The whole turn from the start, from the trace of start^T x end.
+    float trace = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            trace += start[4 * i + j] * scene.matrix[4 * i + j];
+        }
+    }
+    const float total = std::acos(std::clamp((trace - 1.0f) / 2.0f, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(total, 84.0f, 7.5f);
+    EXPECT_NEAR(total / 15.0f, std::round(total / 15.0f), 1e-3f) << "turned " << total;
 }
 
 TEST_F(GizmoTest, UniformScaleFollowsTheMousesHorizontalTravel)
