@@ -1364,7 +1364,7 @@ void StartFrame()
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::Begin("gizmo", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar
-                     | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs
+                     | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMouseInputs
                      | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus);
     gState.drawList = ImGui::GetWindowDrawList();
     ImGui::End();
