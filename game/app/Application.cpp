@@ -56,6 +56,7 @@ Application::Application(const std::string& projectFolder)
 Application::~Application()
 {
     graphics::GetInstance().CleanUp();
+    graphics::GetInstance().deferTargets = false;
 }
 
 void Application::StartUp()
@@ -73,6 +74,9 @@ void Application::StartUp()
     physics.SetInputAndSoundMgr(&input, &sound);
     renderer.Init();
     renderer.editorOn = editor.editorOn;
+    // The window takes its final mode and loading its render size before
+    // the first frame that draws the scene: the targets are made there.
+    renderer.deferTargets = true;
 
     for (const HWND window : windowManager.windows)
     {

@@ -312,6 +312,41 @@ TEST_F(ApplicationTest, AWindowLargerThanTheScreenStopsTheProgram)
               std::string::npos) << printed;
 }
 
+// Start-up sets the window size, switches to full screen and ends loading at
+// another render size before the menu's first frame: one set of targets, at
+// the sizes of that frame.
+TEST_F(ApplicationTest, StartUpMakesTheRenderTargetsOnceAndSameSizesMakeNone)
+{
+    graphics& renderer = graphics::GetInstance();
+    const unsigned before = renderer.frameBufferBuilds;
+    StartApplication(Mode::Game);
+    renderer.loadedWidth = 256;
+    renderer.loadedHeight = 144;
+    for (int frame = 0; frame < 100 && !renderer.frameRecord.scene; ++frame)
+    {
+        application->Update();
+    }
+    ASSERT_TRUE(renderer.frameRecord.scene);
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 1u);
+    GLint targetWidth = 0;
+    glGetTextureLevelParameteriv(renderer.colorTex, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    EXPECT_EQ(targetWidth, 256);
+    GLint maskWidth = 0;
+    glGetTextureLevelParameteriv(renderer.maskTex, 0, GL_TEXTURE_WIDTH, &maskWidth);
+    EXPECT_EQ(maskWidth, renderer.width);
+
+    renderer.Resize(renderer.width, renderer.height);
+    renderer.ChangeResolution(256, 144);
+    application->Update();
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 1u);
+
+    renderer.ChangeResolution(128, 72);
+    application->Update();
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 2u);
+    glGetTextureLevelParameteriv(renderer.colorTex, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    EXPECT_EQ(targetWidth, 128);
+}
+
 TEST_F(ApplicationTest, ScreenshotShowsTheClearedFrame)
 {
     StartApplication(Mode::Editor);
