@@ -5,6 +5,7 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
+#include "platform/Interrupts.h"
 #include "platform/SoundManager.h"
 #include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
@@ -315,10 +316,10 @@ void Application::FrameTail(float dt, bool inputUpdated)
     windowManager.droppedFiles = false;
 }
 
-// A closed window ends the program too, through main's own return.
+// A closed window and Ctrl+C end the program too, through main's own return.
 void Application::StopOnQuitRequest()
 {
-    if (pauseMenuSystem->quitRequested || windowManager.closeRequested)
+    if (pauseMenuSystem->quitRequested || windowManager.closeRequested || platform::InterruptArrived())
     {
         running = false;
     }
