@@ -32,6 +32,11 @@ bool MakeCurrent(HDC deviceContext, HGLRC context)
     return deviceContext != nullptr && context != nullptr && SDL_GL_MakeCurrent(deviceContext, context) == 0;
 }
 
+bool RequestVerticalSync()
+{
+    return SDL_GL_SetSwapInterval(1) == 0;
+}
+
 void SwapBuffers(HDC deviceContext)
 {
     if (deviceContext != nullptr)

@@ -15,6 +15,9 @@ HGLRC   CreateGLContext(HDC deviceContext);
 bool    MakeCurrent(HDC deviceContext, HGLRC context);
 // Presents the back buffer of the window.
 void    SwapBuffers(HDC deviceContext);
+// Asks the current context to present once a display refresh; false where
+// the driver gives no swap interval.
+bool    RequestVerticalSync();
 void    DeleteGLContext(HGLRC context);
 // An OpenGL context is current on this thread.
 bool    HasCurrentContext();

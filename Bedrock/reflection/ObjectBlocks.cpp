@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 using MathLib::ZVector2;
@@ -200,36 +203,85 @@ bool ReadContainerText(VarEntry& entry, const std::string& element, const std::s
 
 } // namespace
 
+namespace
+{
+
+// The start of the number in text after the blanks and a lone plus sign that
+// the standard conversions skip; null when a second sign follows the plus.
+const char* NumberStart(const std::string& text)
+{
+    const char* first = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*first)))
+    {
+        ++first;
+    }
+    if (*first == '+')
+    {
+        ++first;
+        if (*first == '+' || *first == '-')
+        {
+            return nullptr;
+        }
+    }
+    return first;
+}
+
+// A number at the start of text, as std::stoll reads one; false with the
+// reason in range when there is none or it does not fit.
+bool ReadWholeNumber(const std::string& text, long long& value, bool& range)
+{
+    const char* const first = NumberStart(text);
+    if (first == nullptr)
+    {
+        range = false;
+        return false;
+    }
+    const std::from_chars_result result = std::from_chars(first, text.c_str() + text.size(), value);
+    range = result.ec == std::errc::result_out_of_range;
+    return result.ec == std::errc();
+}
+
+bool IsHexText(const char* first)
+{
+    if (*first == '-')
+    {
+        ++first;
+    }
+    return first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
+}
+
+} // namespace
+
 int TextToInt(const std::string& text)
 {
-    try
+    long long value = 0;
+    bool range = false;
+    if (!ReadWholeNumber(text, value, range))
     {
-        return std::stoi(text);
-    }
-    catch (const std::invalid_argument&)
-    {
+        if (range)
+        {
+            throw std::out_of_range("stoi argument out of range");
+        }
         throw std::invalid_argument("invalid stoi argument");
     }
-    catch (const std::out_of_range&)
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
     {
         throw std::out_of_range("stoi argument out of range");
     }
+    return static_cast<int>(value);
 }
 
 long TextToLong(const std::string& text)
 {
     long long value = 0;
-    try
+    bool range = false;
+    if (!ReadWholeNumber(text, value, range))
     {
-        value = std::stoll(text);
-    }
-    catch (const std::invalid_argument&)
-    {
+        if (range)
+        {
+            throw std::out_of_range("stol argument out of range");
+        }
         throw std::invalid_argument("invalid stol argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stol argument out of range");
     }
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
     {
@@ -240,18 +292,38 @@ long TextToLong(const std::string& text)
 
 float TextToFloat(const std::string& text)
 {
-    try
-    {
-        return std::stof(text);
-    }
-    catch (const std::invalid_argument&)
+    const char* const first = NumberStart(text);
+    if (first == nullptr)
     {
         throw std::invalid_argument("invalid stof argument");
     }
-    catch (const std::out_of_range&)
+    float value = 0.0f;
+    std::from_chars_result result = { first, std::errc() };
+    // from_chars takes hexadecimal digits only without their prefix; such
+    // texts are rare enough to go the slow way.
+    if (IsHexText(first))
+    {
+        errno = 0;
+        char* end = nullptr;
+        value = std::strtof(first, &end);
+        result = { end, errno == ERANGE ? std::errc::result_out_of_range : std::errc() };
+    }
+    else
+    {
+        result = std::from_chars(first, text.c_str() + text.size(), value);
+    }
+    if (result.ec == std::errc::invalid_argument)
+    {
+        throw std::invalid_argument("invalid stof argument");
+    }
+    // A result below the smallest normal float counts as out of range, as
+    // the C conversion has it.
+    const bool denormal = value != 0.0f && std::fabs(value) < std::numeric_limits<float>::min();
+    if (result.ec == std::errc::result_out_of_range || denormal)
     {
         throw std::out_of_range("stof argument out of range");
     }
+    return value;
 }
 
 float LeadingFloat(const std::string& text)

@@ -28,12 +28,6 @@ const std::regex& MakePattern(const char* pattern)
     return *expression;
 }
 
-const std::regex& NumberPattern()
-{
-    static const std::regex& pattern = MakePattern(R"(-?[\d.]+(?:e-?\d+)?)");
-    return pattern;
-}
-
 const std::regex& ItemPattern()
 {
     static const std::regex& pattern = MakePattern(R"([A-Za-z0-9_!?",:;@#$%^&*=><.'~ ]+)");
@@ -50,6 +44,53 @@ const std::regex& ClassPattern()
 {
     static const std::regex& pattern = MakePattern(R"(class (\w+) :)");
     return pattern;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsDigitOrDot(char c)
+{
+    return IsDigit(c) || c == '.';
+}
+
+// The end of the number text starting at first, by the pattern
+// -?[0-9.]+(e-?[0-9]+)?, or first itself when none starts there. Scanned by
+// hand: scene loads spend their time here.
+std::size_t NumberEnd(const std::string& text, std::size_t first)
+{
+    std::size_t end = first;
+    if (end < text.size() && text[end] == '-')
+    {
+        ++end;
+    }
+    if (end == text.size() || !IsDigitOrDot(text[end]))
+    {
+        return first;
+    }
+    while (end < text.size() && IsDigitOrDot(text[end]))
+    {
+        ++end;
+    }
+    if (end < text.size() && text[end] == 'e')
+    {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && text[exponent] == '-')
+        {
+            ++exponent;
+        }
+        if (exponent < text.size() && IsDigit(text[exponent]))
+        {
+            end = exponent;
+            while (end < text.size() && IsDigit(text[end]))
+            {
+                ++end;
+            }
+        }
+    }
+    return end;
 }
 
 std::vector<std::string> AllMatches(const std::string& text, const std::regex& pattern)
@@ -105,7 +146,20 @@ std::vector<std::string> ParseLineFromFile(const std::string& line)
 
 std::vector<std::string> ParseVectorFromFile(const std::string& text)
 {
-    return AllMatches(text, NumberPattern());
+    std::vector<std::string> numbers;
+    std::size_t first = 0;
+    while (first < text.size())
+    {
+        const std::size_t end = NumberEnd(text, first);
+        if (end == first)
+        {
+            ++first;
+            continue;
+        }
+        numbers.push_back(text.substr(first, end - first));
+        first = end;
+    }
+    return numbers;
 }
 
 std::vector<std::string> ParseListOfStringFromFile(const std::string& text)

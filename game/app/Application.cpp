@@ -5,6 +5,7 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputManager.h"
+#include "platform/Interrupts.h"
 #include "platform/SoundManager.h"
 #include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
@@ -56,6 +57,7 @@ Application::Application(const std::string& projectFolder)
 Application::~Application()
 {
     graphics::GetInstance().CleanUp();
+    graphics::GetInstance().deferTargets = false;
 }
 
 void Application::StartUp()
@@ -73,6 +75,9 @@ void Application::StartUp()
     physics.SetInputAndSoundMgr(&input, &sound);
     renderer.Init();
     renderer.editorOn = editor.editorOn;
+    // The window takes its final mode and loading its render size before
+    // the first frame that draws the scene: the targets are made there.
+    renderer.deferTargets = true;
 
     for (const HWND window : windowManager.windows)
     {
@@ -311,10 +316,10 @@ void Application::FrameTail(float dt, bool inputUpdated)
     windowManager.droppedFiles = false;
 }
 
-// A closed window ends the program too, through main's own return.
+// A closed window and Ctrl+C end the program too, through main's own return.
 void Application::StopOnQuitRequest()
 {
-    if (pauseMenuSystem->quitRequested || windowManager.closeRequested)
+    if (pauseMenuSystem->quitRequested || windowManager.closeRequested || platform::InterruptArrived())
     {
         running = false;
     }

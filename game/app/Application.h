@@ -64,7 +64,8 @@ private:
     void                SampleFrameTime();
     void                ClearTransformFlags();
     void                FrameTail(float dt, bool inputUpdated);
-    // A quit request or a closed window stops the loop after this frame.
+    // A quit request, a closed window or Ctrl+C stops the loop after this
+    // frame.
     void                StopOnQuitRequest();
     void                HandleCameraKeys(float dt);
 

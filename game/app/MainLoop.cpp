@@ -1,8 +1,11 @@
 #include "app/MainLoop.h"
 
 #include "app/Application.h"
+#include "platform/GLContext.h"
+#include "platform/Interrupts.h"
 #include "runtime/CrashLog.h"
 #include "runtime/FactoryInterface.h"
+#include "runtime/FramePacer.h"
 
 #include <iostream>
 
@@ -18,11 +21,22 @@ int RunMain(Application& application)
     Interface::FactoryInterface* const factory = GetFactory();
     factory->Init();
     factory->PushUndoState(1);
+    // Where the driver gives no swap interval the pacer alone holds the rate.
+    platform::RequestVerticalSync();
+    platform::CatchInterrupts();
+    FramePacer pacer;
     while (application.running)
     {
-        RunGuardedFrame(application);
+        RunPacedFrame(application, pacer);
     }
+    platform::ReleaseInterrupts();
     return 0;
+}
+
+void RunPacedFrame(Application& application, FramePacer& pacer)
+{
+    RunGuardedFrame(application);
+    pacer.EndFrame();
 }
 
 void RunGuardedFrame(Application& application)

@@ -58,6 +58,7 @@ void Delete(uint32_t& frameBuffer, uint32_t& texture)
 
 void graphics::CreateFrameBuffers()
 {
+    ++frameBufferBuilds;
     const int w = renderWidth;
     const int h = renderHeight;
     // The post-processing chain's own targets, at half size unless drawn

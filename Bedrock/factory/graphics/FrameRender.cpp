@@ -59,8 +59,13 @@ void graphics::Render(float dt)
     UpdateViewProjection();
     TakeFrameLists();
     InitSprites();
+    const bool overlayOnly = !editorOn && assetsLoading;
+    if (!overlayOnly)
+    {
+        MakeDeferredTargets();
+    }
     ClearTargets();
-    if (!editorOn && assetsLoading)
+    if (overlayOnly)
     {
         LoadingOverlay(dt);
         return;
@@ -140,6 +145,11 @@ void graphics::ClearTargets()
     glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
     glClearDepth(clearDepth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Deferred targets may not be made yet; frame buffer 0 is the window.
+    if (gBufferFBO == 0)
+    {
+        return;
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gBufferFBO);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);

@@ -122,11 +122,11 @@ public:
     // Every render target at the render size (the mask at the window size).
     void                CreateFrameBuffers();
 
-    // A new window size; the render size stays. A side of 0 or less changes
-    // nothing.
+    // A new window size; the render size stays. A side of 0 or less, or
+    // the size already in force, changes nothing.
     void                Resize(int width, int height);
-    // A new render size; the window size stays. A side of 0 or less changes
-    // nothing.
+    // A new render size; the window size stays. A side of 0 or less, or
+    // the size already in force, changes nothing.
     void                ChangeResolution(int width, int height);
 
     // Loads every DDS file under "../images/DDS/" into the texture tables;
@@ -377,6 +377,13 @@ public:
     // Frames rendered and frames presented since start-up.
     unsigned            renderCount = 0;
     unsigned            presentCount = 0;
+    // Times CreateFrameBuffers ran since start-up.
+    unsigned            frameBufferBuilds = 0;
+    // Set by the program before SetUp: set-up and size changes then only
+    // note the sizes, and the next frame that draws the scene makes the
+    // targets at the sizes then in force. Start-up changes both sizes
+    // several times before its first such frame.
+    bool                deferTargets = false;
     // The frame's own present is skipped: the loading overlay was presented.
     bool                presentHeld = false;
 
@@ -391,6 +398,10 @@ public:
 private:
                         graphics();
     bool                HasContext() const;
+    // The targets made again at the sizes in force, now or, while deferred,
+    // by the next frame that draws the scene.
+    void                RemakeTargets();
+    void                MakeDeferredTargets();
     // The GPU half of a model's Init, with a context.
     void                InitModel(SceneFBX& model);
     // Stores an empty model under id for the file at path, named after it.
@@ -436,6 +447,8 @@ private:
     void                DrawQuad();
 
     FrameLists          frameLists;
+    // Deferred targets wait for the frame that draws the scene.
+    bool                targetsPending = false;
     const char*         passName = nullptr;
     std::chrono::steady_clock::time_point passStart;
     void                BuildPrograms();

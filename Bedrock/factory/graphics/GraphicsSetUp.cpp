@@ -48,7 +48,7 @@ bool graphics::SetUp(HWND window, thread_pool* pool)
 
     BuildPrograms();
     LoadTexture();
-    CreateFrameBuffers();
+    RemakeTargets();
     CHECK_GL_ERROR();
 
     BuildPrimitives();
@@ -145,7 +145,7 @@ void graphics::CreateShadowTarget()
 
 void graphics::Resize(int width_, int height_)
 {
-    if (width_ <= 0 || height_ <= 0)
+    if (width_ <= 0 || height_ <= 0 || (width_ == width && height_ == height))
     {
         return;
     }
@@ -156,13 +156,12 @@ void graphics::Resize(int width_, int height_)
         return;
     }
     glViewport(0, 0, width, height);
-    CleanUp();
-    CreateFrameBuffers();
+    RemakeTargets();
 }
 
 void graphics::ChangeResolution(int width_, int height_)
 {
-    if (width_ <= 0 || height_ <= 0)
+    if (width_ <= 0 || height_ <= 0 || (width_ == renderWidth && height_ == renderHeight))
     {
         return;
     }
@@ -172,6 +171,27 @@ void graphics::ChangeResolution(int width_, int height_)
     {
         return;
     }
+    RemakeTargets();
+}
+
+void graphics::RemakeTargets()
+{
+    if (deferTargets)
+    {
+        targetsPending = true;
+        return;
+    }
+    CleanUp();
+    CreateFrameBuffers();
+}
+
+void graphics::MakeDeferredTargets()
+{
+    if (!targetsPending || !HasContext())
+    {
+        return;
+    }
+    targetsPending = false;
     CleanUp();
     CreateFrameBuffers();
 }

@@ -1,3 +1,4 @@
+#include "runtime/FramePacer.h"
 #include "runtime/ZTime.h"
 
 #include <gtest/gtest.h>
@@ -73,3 +74,46 @@ TEST_F(ZTimeTest, TheTimerKeepsRunningAfterItIsRead)
 }
 
 } // namespace
+
+namespace
+{
+
+double SecondsForFrames(FramePacer& pacer, int frames, std::chrono::milliseconds work)
+{
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        std::this_thread::sleep_for(work);
+        pacer.EndFrame();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(ZTimeTest, ThePacerHoldsCheapFramesToTheirRateAndWaitsForNoneOnAFixedStep)
+{
+    FramePacer paced;
+    EXPECT_GE(SecondsForFrames(paced, 60, std::chrono::milliseconds(0)), 59.0 / 60.0);
+    EXPECT_GT(paced.waitedSeconds, 0.5);
+
+    ZTime::SetFixedStep(1.0f / 60.0f);
+    FramePacer fixed;
+    SecondsForFrames(fixed, 60, std::chrono::milliseconds(0));
+    EXPECT_EQ(fixed.waitedSeconds, 0.0);
+}
+
+// A frame longer than the frame time waits for nothing, and the next one is
+// not shortened to catch up.
+TEST_F(ZTimeTest, ThePacerLetsALongFrameGoAndStartsTheCountAgain)
+{
+    FramePacer pacer(100.0);
+    pacer.EndFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double before = pacer.waitedSeconds;
+    pacer.EndFrame();
+    EXPECT_EQ(pacer.waitedSeconds, before);
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    pacer.EndFrame();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9));
+}
+
+}

@@ -5,22 +5,29 @@
 #include "factory/graphics/Graphics.h"
 #include "platform/InputManager.h"
 #include "platform/InputSeam.h"
+#include "platform/Interrupts.h"
 #include "platform/SystemWindow.h"
 #include "runtime/FactoryInterface.h"
+#include "runtime/FramePacer.h"
 #include "runtime/GameObject.h"
 #include "runtime/PauseMenuSystem.h"
+#include "runtime/ZTime.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace
@@ -263,6 +270,73 @@ TEST(WindowClose, ClosingTheWindowEndsTheProgramThroughMainWithCodeZero)
     }
 }
 
+// The child of the test below: Ctrl+C in the terminal while the loop runs.
+void InterruptTheLoopAndReturnFromMain(const std::string& projectFolder)
+{
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    static Application application(projectFolder);
+    if (application.windowManager.windows.empty())
+    {
+        std::exit(2);
+    }
+    std::thread([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(getpid(), SIGINT);
+    }).detach();
+    std::exit(RunMain(application));
+}
+
+TEST(Interrupt, CtrlCEndsTheProgramThroughMainWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char folderTemplate[] = "/tmp/brimwick-sigint-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = std::string(folderTemplate) + "/";
+    std::ofstream(folder + "config.cfg") << "320 240 0\n";
+    EXPECT_EXIT(InterruptTheLoopAndReturnFromMain(folder), ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ApplicationTest, CtrlCStopsTheLoopAfterThatFramesTail)
+{
+    StartApplication(Mode::Game);
+    DrainMessages();
+    platform::CatchInterrupts();
+    raise(SIGINT);
+    EXPECT_TRUE(application->running);
+    application->Update();
+    EXPECT_FALSE(application->running);
+    platform::ReleaseInterrupts();
+    EXPECT_FALSE(platform::InterruptArrived());
+}
+
+// No swap interval exists under a virtual display: the pacer alone keeps a
+// still menu from being drawn flat out. The fixed-step clock of the tests
+// runs unpaced.
+TEST_F(ApplicationTest, FramesArePacedToSixtyASecondUnlessTheClockRunsAFixedStep)
+{
+    StartApplication(Mode::Game);
+    DrainMessages();
+    ZTime::ClearFixedStep();
+    FramePacer pacer;
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunPacedFrame(*application, pacer);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.9);
+
+    ZTime::SetFixedStep(1.0f / 60.0f);
+    FramePacer fixed;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunPacedFrame(*application, fixed);
+    }
+    ZTime::ClearFixedStep();
+    EXPECT_EQ(fixed.waitedSeconds, 0.0);
+}
+
 // A driver that offers no OpenGL 4.5 core context: start-up stopped at
 // the window's set-up and went on into the editor's GL objects, which
 // crashed on the missing context.
@@ -310,6 +384,41 @@ TEST_F(ApplicationTest, AWindowLargerThanTheScreenStopsTheProgram)
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Orrelune cannot start: \"config.cfg\" asks for a 100000x100000 window, larger than the "),
               std::string::npos) << printed;
+}
+
+// Start-up sets the window size, switches to full screen and ends loading at
+// another render size before the menu's first frame: one set of targets, at
+// the sizes of that frame.
+TEST_F(ApplicationTest, StartUpMakesTheRenderTargetsOnceAndSameSizesMakeNone)
+{
+    graphics& renderer = graphics::GetInstance();
+    const unsigned before = renderer.frameBufferBuilds;
+    StartApplication(Mode::Game);
+    renderer.loadedWidth = 256;
+    renderer.loadedHeight = 144;
+    for (int frame = 0; frame < 100 && !renderer.frameRecord.scene; ++frame)
+    {
+        application->Update();
+    }
+    ASSERT_TRUE(renderer.frameRecord.scene);
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 1u);
+    GLint targetWidth = 0;
+    glGetTextureLevelParameteriv(renderer.colorTex, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    EXPECT_EQ(targetWidth, 256);
+    GLint maskWidth = 0;
+    glGetTextureLevelParameteriv(renderer.maskTex, 0, GL_TEXTURE_WIDTH, &maskWidth);
+    EXPECT_EQ(maskWidth, renderer.width);
+
+    renderer.Resize(renderer.width, renderer.height);
+    renderer.ChangeResolution(256, 144);
+    application->Update();
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 1u);
+
+    renderer.ChangeResolution(128, 72);
+    application->Update();
+    EXPECT_EQ(renderer.frameBufferBuilds - before, 2u);
+    glGetTextureLevelParameteriv(renderer.colorTex, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    EXPECT_EQ(targetWidth, 128);
 }
 
 TEST_F(ApplicationTest, ScreenshotShowsTheClearedFrame)

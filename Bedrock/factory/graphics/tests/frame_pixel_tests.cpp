@@ -238,7 +238,11 @@ TEST_F(FramePixels, GhostsStayAsDrawnOnceTheFlareGoesOffUntilTheTargetsAreMadeAg
     EXPECT_EQ(ReadTexture(renderer().flareTex, 0), ghosts);
     EXPECT_GT(brightness(kept), 0) << "the composite still adds the old ghosts";
 
+    // A change to the size in force keeps the targets; new ones start clear.
     renderer().ChangeResolution(24, 16);
+    EXPECT_EQ(ReadTexture(renderer().flareTex, 0), ghosts);
+    renderer().CleanUp();
+    renderer().CreateFrameBuffers();
     const std::vector<uint8_t> cleared = Frame();
     EXPECT_EQ(brightness(ReadTexture(renderer().flareTex, 0)), 0);
     EXPECT_EQ(Sum(At(cleared, 1, 1)), 0);

@@ -262,9 +262,10 @@ TEST_F(RendererSetUp, TwoResizesLeaveOnlyTheLastSetAllocated)
     }
 }
 
-TEST_F(RendererSetUp, SidesOfZeroOrLessChangeNothing)
+TEST_F(RendererSetUp, SidesOfZeroOrLessAndTheSizesInForceChangeNothing)
 {
     const std::vector<uint32_t> textures = TargetNames(renderer);
+    const unsigned builds = renderer.frameBufferBuilds;
     const int sides[][2] = { { 0, 10 }, { 10, 0 }, { -1, -1 }, { 10, -3 } };
     for (const auto& side : sides)
     {
@@ -277,6 +278,10 @@ TEST_F(RendererSetUp, SidesOfZeroOrLessChangeNothing)
         EXPECT_EQ(renderWidth, 24);
         EXPECT_EQ(renderHeight, 16);
     }
+    renderer.Resize(40, 30);
+    renderer.ChangeResolution(24, 16);
+    EXPECT_EQ(TargetNames(renderer), textures);
+    EXPECT_EQ(renderer.frameBufferBuilds, builds);
 }
 
 TEST_F(RendererSetUp, EachPendingErrorPrintsOneLineThenNone)
