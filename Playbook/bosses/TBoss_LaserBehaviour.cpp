@@ -50,16 +50,16 @@ GameObjectHolder PlaceMarker(const std::string& prefab, const float x, const flo
     return marker;
 }
 
-void DestroyMarker(GameObjectHolder& marker)
-{
-    if (marker != nullptr)
-    {
-        marker->Destroy();
-    }
-    marker = GameObjectHolder();
-}
-
 } // namespace
+
+void DestroyHeld(GameObjectHolder& object)
+{
+    if (object != nullptr)
+    {
+        object->Destroy();
+    }
+    object = GameObjectHolder();
+}
 
 bool IsTopdownView(const int cameraView)
 {
@@ -344,8 +344,8 @@ bool TBoss_LaserBehaviour::SweepArc(const float dt)
 
 void TBoss_LaserBehaviour::End()
 {
-    DestroyMarker(laserWarning);
-    DestroyMarker(warningTri);
+    DestroyHeld(laserWarning);
+    DestroyHeld(warningTri);
     owner->Destroy();
 }
 

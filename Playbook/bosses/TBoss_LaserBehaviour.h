@@ -96,6 +96,9 @@ void                  ArcSweepStep(float& speed, float maxSpeed, float accel, bo
 // v turned by degrees about the object's own up axis, (0, 1, 0) without one.
 MathLib::ZVector3     TurnedAboutUp(const Transform* transform, const MathLib::ZVector3& v, float degrees);
 
+// Destroys the held object, if alive, and empties the handle.
+void                  DestroyHeld(GameObjectHolder& object);
+
 // The contact rule of the boss's lasers and balls: only the first object
 // tagged exactly "Player" counts; its ship takes "damage" of kind 0 and the
 // hit sounds, on every step.
