@@ -191,6 +191,10 @@ bool BossBehaviour::PlayerPoint(ZVector3& point)
 void BossBehaviour::Start()
 {
     player = GetFactory()->FindGameObjectHandle("Fighter");
+    if (player == nullptr)
+    {
+        missing.Report(cName, "\"Fighter\"");
+    }
     if (barsMade)
     {
         return;
@@ -351,7 +355,8 @@ void BossBehaviour::Swivel(const float dt)
     {
         return;
     }
-    const float step = MathLib::DegToRad(90.0f / eyeMoveDuration) * dt;
+    // No swivel time turns the parts all the way at once.
+    const float step = eyeMoveDuration > 0.0f ? MathLib::DegToRad(90.0f / eyeMoveDuration) * dt : 3.14159f;
     const std::pair<const char*, ZVector3*> parts[] = { { "AlienBody", &bodyOffset }, { "Eye", &eyeOffset } };
     for (const std::pair<const char*, ZVector3*>& part : parts)
     {

@@ -280,18 +280,15 @@ void TBoss_LaserBehaviour::StartArc(const ZVector2& playerScreen)
 
 void TBoss_LaserBehaviour::Update()
 {
-    if (bossController == nullptr || bossController->GetToBeDestroyed() != 0)
-    {
-        End();
-        return;
-    }
     const float dt = ZTime::GetInstance().deltaTime;
-    bool sweeping = true;
-    if (IsTopdownView(cameraView))
+    // Without the boss it ends at once, its sound with it, as a ball does.
+    const bool bossAlive = bossController != nullptr && bossController->GetToBeDestroyed() == 0;
+    bool sweeping = bossAlive;
+    if (bossAlive && IsTopdownView(cameraView))
     {
         sweeping = SweepTopdown(dt);
     }
-    else if (IsArcView(cameraView))
+    else if (bossAlive && IsArcView(cameraView))
     {
         sweeping = SweepArc(dt);
     }

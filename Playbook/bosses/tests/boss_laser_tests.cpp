@@ -151,6 +151,8 @@ TEST_F(BossLaserTest, TopdownEdges)
     EXPECT_EQ(Find("Laser"), nullptr);
     EXPECT_EQ(Find("LaserWarning"), nullptr);
     EXPECT_EQ(Find("WarningTri"), nullptr);
+    ASSERT_EQ(SoundCalls("Boss_Laser").size(), 2u);
+    EXPECT_EQ(SoundCalls("Boss_Laser")[1].kind, SoundCall::Stop);
 
     for (const int sections : { 0, -2 })
     {

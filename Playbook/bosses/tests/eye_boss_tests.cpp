@@ -238,7 +238,8 @@ TEST_F(EyeBossTest, AMissingPartIsReportedOnceAndSkipped)
     EXPECT_EQ(out.find(lid), out.rfind(lid)) << out;
 }
 
-// Zero-width ranges and no sub-lasers run without dividing by zero.
+// Zero-width ranges, no sub-lasers and no swivel time run without dividing
+// by zero.
 TEST_F(EyeBossTest, ZeroRangesRunWithoutCrashing)
 {
     struct Case
@@ -247,8 +248,13 @@ TEST_F(EyeBossTest, ZeroRangesRunWithoutCrashing)
         float deviation;
         float minRad;
         float maxRad;
+        float swivel;
     };
-    const Case cases[] = { { 4, 0.5f, 2.0f, 2.5f }, { 0, 4.0f, 2.0f, 6.0f }, { -3, 0.0f, 3.0f, 3.0f } };
+    const Case cases[] = {
+        { 4, 0.5f, 2.0f, 2.5f, 0.1f },
+        { 0, 4.0f, 2.0f, 6.0f, 0.1f },
+        { -3, 0.0f, 3.0f, 3.0f, 0.0f },
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.subLasers);
@@ -257,7 +263,7 @@ TEST_F(EyeBossTest, ZeroRangesRunWithoutCrashing)
         boss->bossMaxHP = 100.0f;
         boss->health = 50.0f;
         boss->timeBetweenTargetting = 0.0f;
-        boss->eyeMoveDuration = 0.1f;
+        boss->eyeMoveDuration = c.swivel;
         boss->lasersPerVolley = 2;
         boss->subLaserCount = c.subLasers;
         boss->deviationRange = c.deviation;
@@ -267,6 +273,8 @@ TEST_F(EyeBossTest, ZeroRangesRunWithoutCrashing)
         RunFrames(300);
         EXPECT_EQ(Count("TargettingLaser"), 1 + std::max(c.subLasers, 0));
         EXPECT_GT(Count("ScatterLaser"), 0);
+        // The body ends turned onto the boss's X axis, never lost to NaN.
+        EXPECT_NEAR(At(Find("AlienBody")).x, 2.0f, 1e-3f);
     }
 }
 
