@@ -212,6 +212,8 @@ TEST_F(BossLaserTest, ArcSweepsEndAtTheirEndOrAQuarterTurn)
         EXPECT_FLOAT_EQ(At(Find("WarningTri")).x, side * 0.8f);
         EXPECT_FLOAT_EQ(Find("LaserWarning")->GetComponent<Transform>()->m_rotationAxis.z,
                         c.direction ? 0.0f : 180.0f);
+        // The laser is freed once it has gone: keep what the check reads.
+        const ZVector3 first = laser->initDir;
         ZVector3 last = laser->currDir;
         const int frames = RunUntil([&] {
             if (Find("Laser") == nullptr)
@@ -222,7 +224,7 @@ TEST_F(BossLaserTest, ArcSweepsEndAtTheirEndOrAQuarterTurn)
             return false;
         }, 600);
         EXPECT_LT(frames, 600);
-        const float turned = std::acos(std::fmin(1.0f, last.Dot(laser->initDir))) * 180.0f / 3.14159265f;
+        const float turned = std::acos(std::fmin(1.0f, last.Dot(first))) * 180.0f / 3.14159265f;
         EXPECT_NEAR(turned, c.endAngle, c.tolerance);
     }
 }
