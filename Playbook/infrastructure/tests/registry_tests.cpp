@@ -140,6 +140,7 @@ const char* const cBehaviourClasses[] = {
     "BH_PersistMovement", "BH_ScalingBehaviour",
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
+    "TBoss_LaserBehaviour", "TBoss_LaserBall", "BossBehaviour",
 };
 
 using RegistryTest = GameplayTest;
@@ -314,6 +315,11 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "ExplodeTrails", "initDelayVariance", "int" },
         { "SpinEffect", "MaxHeight", "float" },
         { "Fade", "speed", "float" },
+        { "TBoss_LaserBehaviour", "targettingTopdown", "bool" },
+        { "TBoss_LaserBehaviour", "screenSectionsArc", "int" },
+        { "TBoss_LaserBall", "initDur", "float" },
+        { "BossBehaviour", "subLaserCount", "int" },
+        { "BossBehaviour", "scatterDist", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
