@@ -140,6 +140,7 @@ const char* const cBehaviourClasses[] = {
     "BH_PersistMovement", "BH_ScalingBehaviour",
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
+    "ChargeRing",
 };
 
 using RegistryTest = GameplayTest;
@@ -314,6 +315,7 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "ExplodeTrails", "initDelayVariance", "int" },
         { "SpinEffect", "MaxHeight", "float" },
         { "Fade", "speed", "float" },
+        { "ChargeRing", "prefabName", "string" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
