@@ -140,7 +140,7 @@ const char* const cBehaviourClasses[] = {
     "BH_PersistMovement", "BH_ScalingBehaviour",
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
-    "ChargeRing",
+    "ChargeRing", "ChargingParticles",
 };
 
 using RegistryTest = GameplayTest;
@@ -316,6 +316,8 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "SpinEffect", "MaxHeight", "float" },
         { "Fade", "speed", "float" },
         { "ChargeRing", "prefabName", "string" },
+        { "ChargingParticles", "randX", "Vector2" },
+        { "ChargingParticles", "particleTimes", "int" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)

@@ -2,13 +2,17 @@
 #include "tests/PrefabText.h"
 
 #include "factory/graphics/components/MaterialComponent.h"
+#include "factory/graphics/components/TrailRenderer.h"
 #include "infrastructure/Coroutines.h"
 #include "infrastructure/SeedSource.h"
+#include "physics/Rigidbody.h"
 #include "runtime/Transform.h"
 #include "ui/ChargeRing.h"
+#include "ui/ChargingParticles.h"
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,155 @@ TEST_F(ChargeEffectTest, ARingWithoutAMaterialKeepsItsAlphaAndShrinks)
     RunFrames(60);
     EXPECT_EQ(Find("BareRing"), nullptr);
     EXPECT_EQ(Output(), "ChargeRing: no MaterialComponent on the ring \"BareRing\": it keeps its alpha\n");
+}
+
+class ChargingParticlesTest : public GameplayTest
+{
+protected:
+    ChargingParticles* Charging(const ZVector3& position,
+                                const std::string& streak = "---\nRigidbody:\n---\nTrailRenderer:\n")
+    {
+        WritePrefab("ChargingPoint_child0",
+                    PrefabObjectText("ChargingPoint_child0", "ChargingPoint_child0", "NONE", {}, streak));
+        core = Spawn("Core", "NONE", position);
+        return Add<ChargingParticles>(core);
+    }
+
+    static std::vector<GameObject*> Streaks() { return GetFactory()->FindGameObjects("ChargingPoint_child0"); }
+    static float Width(GameObject* streak) { return streak->GetComponent<TrailRenderer>()->Width; }
+    static ZVector3 Place(GameObject* streak) { return streak->GetComponent<Transform>()->m_position; }
+    static ZVector3 Velocity(GameObject* streak) { return streak->GetComponent<Rigidbody>()->velocity; }
+
+    // Frames until the first relaunch (the last streak of the pool, 0.1 s
+    // from the end of its cycle); that streak.
+    GameObject* FirstLaunched()
+    {
+        RunUntil([this]() { return Launched() != nullptr; }, 120);
+        return Launched();
+    }
+
+    static GameObject* Launched()
+    {
+        for (GameObject* const streak : Streaks())
+        {
+            if (Velocity(streak) != ZVector3())
+            {
+                return streak;
+            }
+        }
+        return nullptr;
+    }
+
+    GameObject* core = nullptr;
+};
+
+// The pool's cycles are staggered by 0.1 s; after each relaunch a streak is
+// hidden for 0.5 s, then drawn at the set width, flying towards the core.
+TEST_F(ChargingParticlesTest, FifteenStreaksHideAfterEachLaunchThenConverge)
+{
+    const ZVector3 centre(0.0f, 0.0f, -10.0f);
+    ChargingParticles* const charging = Charging(centre);
+    BeginPlay();
+    ASSERT_EQ(Streaks().size(), 15u);
+    EXPECT_EQ(Streaks()[0]->GetComponent<TrailRenderer>()->Lifetime, 0.5f);
+    RunFrames(1);
+    EXPECT_EQ(Width(Streaks()[0]), 0.0f);
+    EXPECT_EQ(Width(Streaks()[5]), 0.01f);
+    GameObject* const first = FirstLaunched();
+    ASSERT_NE(first, nullptr);
+    const ZVector3 launched = charging->target;
+    EXPECT_NEAR((Velocity(first) - (centre - launched).Normalized() * 5.0f).Length(), 0.0f, 1e-4f);
+    EXPECT_NEAR((Place(first) - launched).Length(), 0.0f, 5.0f / 60.0f + 1e-4f);
+    for (const auto& [value, low, high] : { std::tuple(launched.x - centre.x, -5.0f, -1.0f),
+                                            std::tuple(launched.y - centre.y, -5.0f, 5.0f),
+                                            std::tuple(launched.z - centre.z, -5.0f, 5.0f) })
+    {
+        EXPECT_GE(value, low);
+        EXPECT_LE(value, high);
+    }
+    RunFrames(25);
+    EXPECT_EQ(Width(first), 0.0f);
+    EXPECT_LT((Place(first) - centre).Length(), (launched - centre).Length());
+    RunFrames(10);
+    EXPECT_EQ(Width(first), 0.01f);
+    EXPECT_EQ(first->GetComponent<TrailRenderer>()->StartScale, 1.0f);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(ChargingParticlesTest, NoParticleTimesMakesNoStreaks)
+{
+    Charging(ZVector3())->particleTimes = 0;
+    BeginPlay();
+    RunFrames(100);
+    EXPECT_TRUE(Streaks().empty());
+}
+
+// From the core outwards: launched at the core, moving away from the point.
+TEST_F(ChargingParticlesTest, FromTheOriginTheStreaksFlyOutwards)
+{
+    const ZVector3 centre(2.0f, 1.0f, 0.0f);
+    ChargingParticles* const charging = Charging(centre);
+    charging->origin = true;
+    BeginPlay();
+    GameObject* const first = FirstLaunched();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR((Place(first) - centre).Length(), 0.0f, 5.0f / 60.0f + 1e-4f);
+    const ZVector3 away = (centre - charging->target).Normalized();
+    RunFrames(10);
+    EXPECT_GT(MathLib::Dot(Place(first) - centre, away), 0.0f);
+}
+
+TEST_F(ChargingParticlesTest, AnEndBeforeTheDelayIsNeverDrawn)
+{
+    ChargingParticles* const charging = Charging(ZVector3());
+    charging->endTime = 0.2f;
+    charging->delayTime = 0.5f;
+    BeginPlay();
+    for (int i = 0; i < 200; ++i)
+    {
+        RunFrames(1);
+        for (GameObject* const streak : Streaks())
+        {
+            ASSERT_EQ(Width(streak), 0.0f) << "frame " << Frame();
+        }
+    }
+}
+
+// Reversed ranges are swapped; a streak destroyed by something else is
+// skipped from then on.
+TEST_F(ChargingParticlesTest, ReversedRangesStayInsideAndADestroyedStreakIsSkipped)
+{
+    ChargingParticles* const charging = Charging(ZVector3());
+    charging->randX = MathLib::ZVector2(3.0f, 1.0f);
+    charging->randY = MathLib::ZVector2(-1.0f, -2.0f);
+    charging->randZ = MathLib::ZVector2(0.5f, 0.25f);
+    BeginPlay();
+    Streaks()[3]->Destroy();
+    for (int i = 0; i < 200; ++i)
+    {
+        RunFrames(1);
+        if (charging->target != ZVector3())
+        {
+            ASSERT_GE(charging->target.x, 1.0f);
+            ASSERT_LE(charging->target.x, 3.0f);
+            ASSERT_GE(charging->target.y, -2.0f);
+            ASSERT_LE(charging->target.y, -1.0f);
+            ASSERT_GE(charging->target.z, 0.25f);
+            ASSERT_LE(charging->target.z, 0.5f);
+        }
+    }
+    EXPECT_EQ(Streaks().size(), 14u);
+    EXPECT_EQ(Output(), "");
+}
+
+// A streak without a trail or body is reported once; missing prefab, once.
+TEST_F(ChargingParticlesTest, MissingPartsAreReportedOnce)
+{
+    Charging(ZVector3(), "");
+    BeginPlay();
+    RunFrames(120);
+    EXPECT_EQ(Output(), "ChargingParticles: no TrailRenderer on the streak \"ChargingPoint_child0\": it is not drawn\n"
+                        "ChargingParticles: no Rigidbody on the streak \"ChargingPoint_child0\": it does not fly\n");
 }
 
 } // namespace
