@@ -140,7 +140,7 @@ const char* const cBehaviourClasses[] = {
     "BH_PersistMovement", "BH_ScalingBehaviour",
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
-    "ChargeRing", "ChargingParticles",
+    "ChargeRing", "ChargingParticles", "VolumeParticleVol", "VolumeParticle",
 };
 
 using RegistryTest = GameplayTest;
@@ -318,6 +318,9 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "ChargeRing", "prefabName", "string" },
         { "ChargingParticles", "randX", "Vector2" },
         { "ChargingParticles", "particleTimes", "int" },
+        { "VolumeParticleVol", "maxPoint", "Vector3" },
+        { "VolumeParticleVol", "parentTag", "string" },
+        { "VolumeParticle", "triggerTreshold", "float" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
