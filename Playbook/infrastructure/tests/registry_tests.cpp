@@ -141,6 +141,7 @@ const char* const cBehaviourClasses[] = {
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
     "ChargeRing", "ChargingParticles", "VolumeParticleVol", "VolumeParticle",
+    "LVL1S5BGM",
 };
 
 using RegistryTest = GameplayTest;
@@ -321,6 +322,7 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "VolumeParticleVol", "maxPoint", "Vector3" },
         { "VolumeParticleVol", "parentTag", "string" },
         { "VolumeParticle", "triggerTreshold", "float" },
+        { "BGMController", "loadStart", "bool" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
