@@ -82,11 +82,11 @@ public:
     void Frame()
     {
         UpdateBehaviours();
-        for (const GameObjectHolder& fired : indicator->watched)
+        for (const GameObjectHolder& fired : indicator->targets)
         {
             inFlight.push_back({ fired, frame });
         }
-        indicator->watched.clear();
+        indicator->targets.clear();
         while (!inFlight.empty() && inFlight.front().fired + cLifeFrames <= frame)
         {
             if (inFlight.front().bullet != nullptr)

@@ -380,7 +380,7 @@ void Beam::HitBullets(const float low, const float high, const ZVector3& point)
     {
         return;
     }
-    for (const GameObjectHolder& watched : indicator->watched)
+    for (const GameObjectHolder& watched : indicator->targets)
     {
         const BulletHell_BaseBullet* const bullet = ComponentOf<BulletHell_BaseBullet>(watched);
         if (bullet == nullptr || bullet->laserImmunity || !InFlight(**watched) ||

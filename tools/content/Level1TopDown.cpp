@@ -23,6 +23,7 @@
 #include "player/Shoot.h"
 #include "runtime/GameObject.h"
 #include "runtime/Transform.h"
+#include "ui/BGMController.h"
 #include "ui/ExploSeq.h"
 
 #include <string>
@@ -259,7 +260,14 @@ void TopDownScripts(ContentBuilder& builder)
     builder.Add<Component>(spawner, "BH_MinionController");
     builder.Add<MinionSpawnL1S3>(spawner, "MinionSpawnL1S3");
     CameraSetUp(builder);
-    builder.Add<Component>(builder.MakeObject("SoundObjectS2", cOrigin), "LVL1S2BGM");
+    // The layers come in over time; the minions switch to the last track.
+    GameObject* const sound = builder.MakeObject("SoundObjectS2", cOrigin);
+    if (BGMController* const music = builder.Add<BGMController>(sound, "BGMController"))
+    {
+        music->BGM = { "BGM_Level1", "BGM_NEW_ENEMY_WAKE_UP", "BGM_INTENSE_2", "BGM_OMNIOUS_3", "BossBGM" };
+        music->loadStart = false;
+    }
+    builder.Add<Component>(sound, "LVL1S2BGM");
     GameObject* const bar = builder.MakeSprite(nullptr, "BossHp", "HpBar", ZVector3(0.0f, 0.86f, 0.0f),
                                                ZVector3(0.8f, 0.06f, 1.0f));
     bar->GetComponent<SpriteComponent>()->sortOrder = 3;

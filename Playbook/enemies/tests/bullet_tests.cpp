@@ -479,9 +479,9 @@ protected:
     std::vector<int> WatchedHeadings(size_t from = 0) const
     {
         std::vector<int> headings;
-        for (size_t i = from; i < indicator->watched.size(); ++i)
+        for (size_t i = from; i < indicator->targets.size(); ++i)
         {
-            headings.push_back(static_cast<int>(std::lround(Heading(indicator->watched[i]))));
+            headings.push_back(static_cast<int>(std::lround(Heading(indicator->targets[i]))));
         }
         return headings;
     }
@@ -506,7 +506,7 @@ TEST_F(SpawnerTest, ShotSpreads)
     EXPECT_EQ(WatchedHeadings(), (std::vector<int>{ -20, -10, 0, 10, 20, 20, 10, 0, -10, -20, -20, -10, 0, 10, 20 }));
     EXPECT_EQ(SoundCalls("Shot").size(), 3u);
     EXPECT_FLOAT_EQ(SoundCalls("Shot")[0].value, 0.07f);
-    for (const GameObjectHolder& shot : indicator->watched)
+    for (const GameObjectHolder& shot : indicator->targets)
     {
         EXPECT_EQ(TransformOf(*shot).m_position, ZVector3(0.0f, 0.0f, -20.0f));
         EXPECT_EQ(shot->GetComponent<BulletHell_BaseBullet>()->upDir, ZVector3(0.0f, 1.0f, 0.0f));
@@ -535,9 +535,9 @@ TEST_F(SpawnerTest, ShotSpreads)
         random->shotSpreadAngleMax = c.high;
         BeginPlay();
         RunFrames(1);
-        ASSERT_EQ(indicator->watched.size(), 200u);
+        ASSERT_EQ(indicator->targets.size(), 200u);
         std::set<int> headings;
-        for (const GameObjectHolder& shot : indicator->watched)
+        for (const GameObjectHolder& shot : indicator->targets)
         {
             EXPECT_NEAR(Heading(shot), std::round(Heading(shot)), 1e-3f);
             headings.insert(static_cast<int>(std::lround(Heading(shot))));
@@ -566,9 +566,9 @@ TEST_F(SpawnerTest, VolleyTiming)
     std::vector<int> shotFrames;
     for (int i = 0; i < 26; ++i)
     {
-        const size_t before = indicator->watched.size();
+        const size_t before = indicator->targets.size();
         RunFrames(1);
-        if (indicator->watched.size() > before)
+        if (indicator->targets.size() > before)
         {
             shotFrames.push_back(Frame());
         }
@@ -593,7 +593,7 @@ TEST_F(SpawnerTest, VolleyTiming)
         EXPECT_FLOAT_EQ(call.value, 0.07f);
     }
     EXPECT_EQ(ends, (std::vector<int>{ 1, 6, 11 }));
-    EXPECT_TRUE(indicator->watched.empty());
+    EXPECT_TRUE(indicator->targets.empty());
 }
 
 // With "shootWithinScreen" an emitter on the screen's edge fires, one beyond
@@ -616,7 +616,7 @@ TEST_F(SpawnerTest, TheScreenGate)
         spawner->spawnsPerShot = 1;
         BeginPlay();
         RunFrames(2);
-        EXPECT_EQ(indicator->watched.size(), std::fabs(x) <= 1.0f ? 1u : 0u);
+        EXPECT_EQ(indicator->targets.size(), std::fabs(x) <= 1.0f ? 1u : 0u);
     }
 }
 
@@ -654,7 +654,7 @@ TEST_F(SpawnerTest, AShotThatDoesNotInstantiateIsSkipped)
     spawner->spawnsPerShot = 2;
     BeginPlay();
     RunFrames(5);
-    EXPECT_TRUE(indicator->watched.empty());
+    EXPECT_TRUE(indicator->targets.empty());
     const std::string line = "BulletHell_BulletSpawner: no bullet from the prefab \"NoSuchBullet\"";
     const std::string output = Output();
     ASSERT_NE(output.find(line), std::string::npos) << output;

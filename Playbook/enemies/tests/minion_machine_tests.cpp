@@ -162,7 +162,7 @@ TEST_F(TopDownBackUpTwoTest, AfterItsDelayItBurstsPausesAndGlidesInsideTheBox)
     const int first = RunUntil([&] { return !SoundCalls("Explosion_4").empty(); }, 400);
     EXPECT_NEAR(first * cStep, 3.0f, 2.0f * cStep);
     ExpectBurst(Shots("TDArcProjectiles"), ZVector3(0.0f, 0.0f, 1.0f), 2.0f);
-    EXPECT_EQ(indicator->watched.size(), 4u);
+    EXPECT_EQ(indicator->targets.size(), 4u);
     ASSERT_EQ(SoundCalls("Explosion_4").size(), 1u);
     EXPECT_FLOAT_EQ(SoundCalls("Explosion_4")[0].value, 0.6f);
 
@@ -447,7 +447,7 @@ TEST_F(EnemyArcProjectilesTest, AWallIsFourColumnsOfEightShotsWithASoundAColumn)
             EXPECT_EQ(shots[column * 8 + row]->GetComponent<Transform>()->m_scale, ZVector3(2.0f, 2.0f, 2.0f));
         }
     }
-    EXPECT_EQ(indicator->watched.size(), 32u);
+    EXPECT_EQ(indicator->targets.size(), 32u);
     const std::vector<SoundCall> columns = SoundCalls("Explosion_3");
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_FLOAT_EQ(columns[0].value, 0.6f);

@@ -105,7 +105,7 @@ TEST_F(TowerFireTest, InTheArcItFiresVolleysOfSixAndEachShotSoundsASecondLater)
     }
 
     const std::vector<GameObject*> made = GetFactory()->FindGameObjects("TowerShot");
-    EXPECT_EQ(indicator->watched.size(), made.size());
+    EXPECT_EQ(indicator->targets.size(), made.size());
     for (GameObject* const shot : made)
     {
         EXPECT_EQ(shot->GetComponent<Transform>()->m_position, cOrbAt);
@@ -114,7 +114,9 @@ TEST_F(TowerFireTest, InTheArcItFiresVolleysOfSixAndEachShotSoundsASecondLater)
         EXPECT_EQ(bullet->angularVel, 75.0f);
         EXPECT_EQ(bullet->seekDuration, 5.0f);
     }
-    EXPECT_EQ(Output(), "");
+    // The rig has no camera axes and no ship: the shots stay listed, unmarked.
+    EXPECT_EQ(Output(), "HitPointIndicator: no CamAxis on an object tagged \"camAxis\": no markers\n"
+                        "HitPointIndicator: no FlatController on an object tagged \"Player\": no markers\n");
 }
 
 TEST_F(TowerFireTest, TheOrbGlowsTwoASecondUpToTwentyAndDimsAfterEveryShot)

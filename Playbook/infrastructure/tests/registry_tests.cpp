@@ -141,6 +141,8 @@ const char* const cBehaviourClasses[] = {
     "TextGlitch", "ShieldEffect", "Explosion", "ExplosionBehaviour", "ExploSeq", "ExplodeTrails", "Hover",
     "SpinEffect",
     "TBoss_LaserBehaviour", "TBoss_LaserBall", "BossBehaviour",
+    "ChargeRing", "ChargingParticles", "VolumeParticleVol", "VolumeParticle",
+    "LVL1S5BGM",
 };
 
 using RegistryTest = GameplayTest;
@@ -320,6 +322,13 @@ TEST_F(RegistryTest, TheLibraryWritesTheTypeWordsOfTheFiles)
         { "TBoss_LaserBall", "initDur", "float" },
         { "BossBehaviour", "subLaserCount", "int" },
         { "BossBehaviour", "scatterDist", "float" },
+        { "ChargeRing", "prefabName", "string" },
+        { "ChargingParticles", "randX", "Vector2" },
+        { "ChargingParticles", "particleTimes", "int" },
+        { "VolumeParticleVol", "maxPoint", "Vector3" },
+        { "VolumeParticleVol", "parentTag", "string" },
+        { "VolumeParticle", "triggerTreshold", "float" },
+        { "BGMController", "loadStart", "bool" },
     };
     const ClassDataMap& registry = Interface::FactoryInterface::GetClassDataMap();
     for (const WordCase& c : cases)
